@@ -1,0 +1,31 @@
+// Script errors: one raising operation that records the error and unwinds to the innermost trap.
+#pragma once
+#include <string>
+
+// Thrown by RaiseError when a trap is installed; the details are in LastError().
+struct ScriptError {};
+
+struct ErrorInfo {
+  std::string id;
+  std::string arg1, arg2;
+  bool hasArg1 = false, hasArg2 = false;
+  std::string expectedTypes;  // set just before an "expect-arg" raise; cleared by try
+};
+
+ErrorInfo& LastError();
+
+// Number of error traps currently installed; with none, a raised error ends the process.
+extern int g_trapDepth;
+
+// Installs an error trap for the lifetime of the guard.
+struct TrapGuard {
+  TrapGuard() { ++g_trapDepth; }
+  ~TrapGuard() { --g_trapDepth; }
+  TrapGuard(const TrapGuard&) = delete;
+  TrapGuard& operator=(const TrapGuard&) = delete;
+};
+
+// Called by RaiseError before it unwinds, to print the Q2_TRACE lines (set by the evaluator).
+extern void (*g_errorTraceHook)(const ErrorInfo&);
+
+[[noreturn]] void RaiseError(const char* id, const char* arg1 = nullptr, const char* arg2 = nullptr);

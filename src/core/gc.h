@@ -1,0 +1,31 @@
+// Collector glue: every interpreter heap object is allocated here, so the collector sees it.
+#pragma once
+#include <gc/gc.h>
+#include <gc/gc_allocator.h>
+
+#include <cstddef>
+#include <vector>
+
+// Memory that may hold pointers to other collected objects (cleared by the collector).
+inline void* GcAlloc(size_t n) { return GC_MALLOC(n); }
+// Memory that holds bytes only (text, binaries, pixels); not cleared.
+inline void* GcAllocAtomic(size_t n) { return GC_MALLOC_ATOMIC(n); }
+
+template <class T>
+T* GcNew() {
+  return static_cast<T*>(GcAlloc(sizeof(T)));
+}
+
+// A vector whose storage the collector scans; use it for anything holding Values or pointers.
+template <class T>
+using GcVector = std::vector<T, gc_allocator<T>>;
+
+// Starts the collector; call once from main before anything else.
+void GcStart();
+
+// Stack size of the interpreter thread; the evaluator's nesting limits are chosen to fit in it.
+constexpr size_t kInterpreterStackBytes = size_t(1) << 30;
+
+// Runs fn on a new thread with the interpreter's large stack (registered with the collector, so
+// its stack is scanned) and returns what fn returned.
+int RunOnLargeStack(int (*fn)(void*), void* arg);

@@ -1,0 +1,8 @@
+// Loading: a whole source text to a block, with the script header separated.
+#pragma once
+#include "core/value.h"
+
+// A block of all values of the text. When the text starts with the word QUIRB (any case)
+// followed by a block, that block is the header: it is stored in *header (when asked for) and
+// both values are removed. Without a header, *header is none.
+Value* LoadText(Value* out, const char* text, Value* header = nullptr);

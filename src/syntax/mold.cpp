@@ -1,0 +1,355 @@
+// The writer behind mold and form: appends the text of each datatype to a growing text series.
+#include "syntax/mold.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "core/calendar.h"
+#include "core/errors.h"
+#include "core/gc.h"
+#include "core/series.h"
+#include "syntax/base_encoding.h"
+
+namespace {
+
+// Nesting of the write in progress and the containers being written (cycles are cut).
+struct MoldState {
+  int depth = 0;
+  GcVector<const void*> open;
+};
+MoldState& State() {
+  static MoldState state;  // static storage is a collector root
+  return state;
+}
+
+struct DepthGuard {
+  explicit DepthGuard(const void* container) {
+    MoldState& s = State();
+    if (s.depth >= kMaxMoldDepth) RaiseError("stack-overflow");
+    ++s.depth;
+    s.open.push_back(container);
+  }
+  ~DepthGuard() {
+    MoldState& s = State();
+    --s.depth;
+    s.open.pop_back();
+  }
+};
+
+bool IsOpen(const void* container) {
+  for (const void* p : State().open)
+    if (p == container) return true;
+  return false;
+}
+
+void Append(Series* out, const char* text) { AppendText(out, text); }
+
+template <typename... Args>
+void Appendf(Series* out, const char* fmt, Args... args) {
+  char buf[64];
+  int n = std::snprintf(buf, sizeof buf, fmt, args...);
+  AppendBytes(out, buf, size_t(n < 0 ? 0 : (n >= int(sizeof buf) ? int(sizeof buf) - 1 : n)));
+}
+
+// Up to nine fraction digits without trailing zeros.
+void AppendFraction(Series* out, int64_t nanos) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%09" PRId64, nanos);
+  int n = 9;
+  while (n > 1 && buf[n - 1] == '0') --n;
+  AppendBytes(out, buf, size_t(n));
+}
+
+void WriteDecimal(Series* out, double d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", d);
+  AppendText(out, buf);
+  if (!std::strpbrk(buf, ".eni")) Append(out, ".0");
+}
+
+void WriteTuple(Series* out, const Value& v) {
+  int count = v.len == 0 ? 3 : (v.len > 10 ? 10 : v.len);
+  for (int i = 0; i < count; ++i) {
+    if (i) AppendByte(out, '.');
+    Appendf(out, "%d", v.tuple[i]);
+  }
+}
+
+void WriteMoney(Series* out, int64_t amount) {
+  uint64_t mag = amount < 0 ? 0 - uint64_t(amount) : uint64_t(amount);
+  Appendf(out, "%s$%" PRIu64 ".%02" PRIu64, amount < 0 ? "-" : "", mag / 10000, (mag % 10000) / 100);
+}
+
+void WriteTime(Series* out, int64_t secs, int32_t nanos) {
+  // Arithmetic may leave the two parts unnormalised; write the length they add up to.
+  __int128 total = __int128(secs) * 1000000000 + nanos;
+  if (total < 0) {
+    AppendByte(out, '-');
+    total = -total;
+  }
+  if (total == 0) {
+    Append(out, "0:00");
+    return;
+  }
+  uint64_t s = uint64_t(total / 1000000000), ns = uint64_t(total % 1000000000);
+  uint64_t h = s / 3600, m = (s % 3600) / 60, sec = s % 60;
+  if (sec || ns) Appendf(out, "%" PRIu64 ":%02" PRIu64 ":%02" PRIu64, h, m, sec);
+  else Appendf(out, "%" PRIu64 ":%02" PRIu64, h, m);
+  if (ns) {
+    AppendByte(out, '.');
+    AppendFraction(out, int64_t(ns));
+  }
+}
+
+void WriteDate(Series* out, const Value& v) {
+  CivilDate c = CivilFromDays(v.date.day);
+  Appendf(out, "%d-%s-%04" PRId64, c.day, kMonthNames[c.month - 1], c.year);
+  if (!(v.flags & VF_HAS_TIME)) return;
+  int64_t s = v.date.secs;
+  int64_t h = s / 3600, m = (s % 3600) / 60, sec = s % 60;
+  if (v.date.nanos > 0) {
+    Appendf(out, "/%" PRId64 ":%02" PRId64 ":%02" PRId64 ".", h, m, sec);
+    AppendFraction(out, v.date.nanos);
+  } else if (sec == 0) {
+    Appendf(out, "/%" PRId64 ":%02" PRId64, h, m);
+  } else {
+    Appendf(out, "/%" PRId64 ":%02" PRId64 ":%02" PRId64, h, m, sec);
+  }
+  if (v.date.zone != 0) {
+    int64_t z = v.date.zone < 0 ? -int64_t(v.date.zone) : v.date.zone;
+    Appendf(out, "%s%" PRId64 ":%02" PRId64, v.date.zone < 0 ? "-" : "+", z / 60, z % 60);
+  }
+}
+
+void WriteMoldedString(Series* out, const Value& v) {
+  const char* text = TextAt(v);
+  size_t n = size_t(RemainingLength(v));
+  int quotes = 0, newlines = 0, opens = 0, closes = 0, depth = 0;
+  bool unordered = false;  // a "}" before its "{" would end the braces early
+  for (size_t i = 0; i < n; ++i) {
+    char c = text[i];
+    if (c == '"') ++quotes;
+    else if (c == '\n') ++newlines;
+    else if (c == '{') ++opens, ++depth;
+    else if (c == '}') ++closes, unordered = unordered || --depth < 0;
+  }
+  if (n <= 50 && quotes == 0 && newlines < 3) {
+    AppendByte(out, '"');
+    AppendEscaped(out, text, n);
+    AppendByte(out, '"');
+    return;
+  }
+  bool escapeBraces = opens != closes || unordered;
+  AppendByte(out, '{');
+  for (size_t i = 0; i < n; ++i) {
+    char c = text[i];
+    if (c == '^') Append(out, "^^");
+    else if (c == 0) Append(out, "^@");  // a raw zero would end the text when read back
+    else if ((c == '{' || c == '}') && escapeBraces) AppendByte(out, '^'), AppendByte(out, uint8_t(c));
+    else AppendByte(out, uint8_t(c));
+  }
+  AppendByte(out, '}');
+}
+
+int BinaryBase() { return 16; }
+
+void WriteBinary(Series* out, const Value& v) {
+  const uint8_t* bytes = v.series->bytes + ClampedIndex(v);
+  size_t n = size_t(RemainingLength(v));
+  int base = BinaryBase();
+  if (base == 2 || base == 64) {
+    Series* enc = NewSeries(SK_TEXT, int64_t(n) * (base == 2 ? 8 : 2) + 4);
+    EncodeBase(bytes, n, base, enc);
+    if (base == 64 && enc->length > 64) {
+      Append(out, "64#{\n");
+      for (int32_t i = 0; i < enc->length; i += 64) {
+        int32_t chunk = enc->length - i < 64 ? enc->length - i : 64;
+        AppendBytes(out, enc->text + i, size_t(chunk));
+        AppendByte(out, '\n');
+      }
+    } else {
+      Appendf(out, "%d#{", base);
+      AppendBytes(out, enc->text, size_t(enc->length));
+    }
+    AppendByte(out, '}');
+    return;
+  }
+  static const char hex[] = "0123456789ABCDEF";
+  Append(out, "#{");
+  bool lines = n >= 32;
+  if (lines) AppendByte(out, '\n');
+  for (size_t i = 0; i < n; ++i) {
+    AppendByte(out, uint8_t(hex[bytes[i] >> 4]));
+    AppendByte(out, uint8_t(hex[bytes[i] & 15]));
+    if (lines && (i + 1) % 32 == 0 && i + 1 < n) AppendByte(out, '\n');
+  }
+  if (lines) AppendByte(out, '\n');
+  AppendByte(out, '}');
+}
+
+void WriteBitset(Series* out, const Value& v) {
+  static const char hex[] = "0123456789ABCDEF";
+  Append(out, "make bitset! #{\n");
+  const Series* s = v.series;
+  for (int32_t i = 0; i < s->length; ++i) {
+    AppendByte(out, uint8_t(hex[s->bytes[i] >> 4]));
+    AppendByte(out, uint8_t(hex[s->bytes[i] & 15]));
+    if ((i + 1) % 32 == 0) AppendByte(out, '\n');
+  }
+  AppendByte(out, '}');
+}
+
+void WriteBlock(Series* out, const Value& v, bool mold) {
+  bool paren = v.type == T_PAREN;
+  const Series* s = v.series;
+  if (IsOpen(s)) {  // a block that contains itself
+    Append(out, paren ? "(...)" : "[...]");
+    return;
+  }
+  if (mold || paren) AppendByte(out, paren ? '(' : '[');
+  int32_t n = RemainingLength(v);
+  {
+    DepthGuard guard(s);
+    const Value* cells = CellsAt(v);
+    for (int32_t i = 0; i < n; ++i) {
+      if (i) AppendByte(out, ' ');
+      WriteValue(out, cells[i], mold);
+    }
+  }
+  if (mold && n > 0 && (s->flags & SF_TAIL_NEWLINE)) AppendByte(out, '\n');
+  if (mold || paren) AppendByte(out, paren ? ')' : ']');
+}
+
+void WritePath(Series* out, const Value& v) {
+  if (v.type == T_GET_PATH) AppendByte(out, ':');
+  if (v.type == T_LIT_PATH) AppendByte(out, '\'');
+  int32_t n = RemainingLength(v);
+  const Value* cells = CellsAt(v);
+  for (int32_t i = 0; i < n; ++i) {
+    if (i) AppendByte(out, '/');
+    const Value& e = cells[i];
+    if (e.type == T_INTEGER) Appendf(out, "%" PRId64, e.integer);
+    else if (IsAnyWord(e.type)) Append(out, SymName(e.sym));
+    else AppendByte(out, '?');
+  }
+  if (v.type == T_SET_PATH) AppendByte(out, ':');
+}
+
+void WriteEscapedSeries(Series* out, const Value& v, bool mold) {
+  if (mold) AppendEscaped(out, TextAt(v), size_t(RemainingLength(v)));
+  else AppendBytes(out, TextAt(v), size_t(RemainingLength(v)));
+}
+
+}  // namespace
+
+void AppendEscaped(Series* out, const char* text, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t c = uint8_t(text[i]);
+    if (c == '^') Append(out, "^^");
+    else if (c == '\n') Append(out, "^/");
+    else if (c == '\t') Append(out, "^-");
+    else if (c == 127) Append(out, "^~");
+    else if (c < 32) AppendByte(out, '^'), AppendByte(out, uint8_t(c + 64));
+    else AppendByte(out, c);
+  }
+}
+
+void WriteValue(Series* out, const Value& v, bool mold) {
+  switch (v.type) {
+    case T_NONE: Append(out, "none"); break;
+    case T_UNSET: Append(out, "unset"); break;
+    case T_LOGIC: Append(out, v.integer ? "true" : "false"); break;
+    case T_INTEGER: Appendf(out, "%" PRId64, v.integer); break;
+    case T_DECIMAL: WriteDecimal(out, v.decimal); break;
+    case T_CHAR: {
+      char c = char(v.integer & 0xFF);
+      if (!mold) {
+        AppendByte(out, uint8_t(c));
+      } else {
+        Append(out, "#\"");
+        if (c == '"') Append(out, "^\"");
+        else AppendEscaped(out, &c, 1);
+        AppendByte(out, '"');
+      }
+      break;
+    }
+    case T_TUPLE: WriteTuple(out, v); break;
+    case T_PAIR: Appendf(out, "%" PRId64 "x%" PRId64, v.pair.x, v.pair.y); break;
+    case T_STRING:
+      if (mold) WriteMoldedString(out, v);
+      else AppendBytes(out, TextAt(v), size_t(RemainingLength(v)));
+      break;
+    case T_BINARY: WriteBinary(out, v); break;
+    case T_BLOCK:
+    case T_PAREN: WriteBlock(out, v, mold); break;
+    case T_WORD: Append(out, SymName(v.sym)); break;
+    case T_SET_WORD:
+      Append(out, SymName(v.sym));
+      if (mold) AppendByte(out, ':');
+      break;
+    case T_GET_WORD:
+      if (mold) AppendByte(out, ':');
+      Append(out, SymName(v.sym));
+      break;
+    case T_LIT_WORD:
+      if (mold) AppendByte(out, '\'');
+      Append(out, SymName(v.sym));
+      break;
+    case T_REFINEMENT:
+      if (mold) AppendByte(out, '/');
+      Append(out, SymName(v.sym));
+      break;
+    case T_PATH:
+    case T_SET_PATH:
+    case T_GET_PATH:
+    case T_LIT_PATH: WritePath(out, v); break;
+    case T_FILE:
+      if (mold) AppendByte(out, '%');
+      WriteEscapedSeries(out, v, mold);
+      break;
+    case T_URL:
+    case T_EMAIL: WriteEscapedSeries(out, v, mold); break;
+    case T_ISSUE:
+      if (mold) AppendByte(out, '#');
+      WriteEscapedSeries(out, v, mold);
+      break;
+    case T_TAG:
+      AppendByte(out, '<');
+      WriteEscapedSeries(out, v, mold);
+      AppendByte(out, '>');
+      break;
+    case T_NATIVE: Append(out, "?native"); break;
+    case T_DATATYPE: {
+      const char* name = DatatypeName(int(v.integer));
+      size_t n = std::strlen(name);
+      AppendBytes(out, name, mold || n == 0 ? n : n - 1);
+      break;
+    }
+    case T_TIME: WriteTime(out, v.time.secs, v.time.nanos); break;
+    case T_DATE: WriteDate(out, v); break;
+    case T_MONEY: WriteMoney(out, v.integer); break;
+    case T_BITSET: WriteBitset(out, v); break;
+    case T_LIBRARY: Append(out, "library"); break;
+    case T_ROUTINE: Append(out, "routine"); break;
+    default: AppendByte(out, '?'); break;
+  }
+}
+
+Value* Mold(Value* out, const Value& v) {
+  Series* s = NewSeries(SK_TEXT, 32);
+  WriteValue(s, v, true);
+  return MakeSeriesValue(out, T_STRING, s);
+}
+
+Value* Form(Value* out, const Value& v) {
+  Series* s = NewSeries(SK_TEXT, 32);
+  WriteValue(s, v, false);
+  return MakeSeriesValue(out, T_STRING, s);
+}
+
+std::string MoldText(const Value& v, bool mold) {
+  Value s;
+  mold ? Mold(&s, v) : Form(&s, v);
+  return std::string(s.series->text, size_t(s.series->length));
+}

@@ -1,0 +1,21 @@
+// The scanner: source text (8-bit, zero-terminated) to value cells. It never raises an error:
+// malformed input always gives some value and scanning goes on.
+#pragma once
+#include <cstdint>
+
+#include "core/value.h"
+
+// Reads the next value at the cursor and leaves the cursor just after it. Returns false at the
+// end marker: the end of the text or a stray ")" or "]" (which is consumed). A scanned
+// #[unset] is a value like any other and returns true.
+bool ScanValue(Value* out, const char** cursor);
+
+// Skips white space (tab, line feed, carriage return, space) and ";" comments.
+void SkipSpace(const char** cursor);
+
+// Decodes one possibly "^"-escaped character of a string or char literal. Returns false when a
+// "^" is the last character of the text (no character; the literal ends there).
+bool ScanEscape(const char** cursor, uint8_t* out);
+
+// A double read the way literals are read, whatever the process locale.
+double ParseDecimal(const char* text, const char** end);
