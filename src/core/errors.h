@@ -29,3 +29,20 @@ struct TrapGuard {
 extern void (*g_errorTraceHook)(const ErrorInfo&);
 
 [[noreturn]] void RaiseError(const char* id, const char* arg1 = nullptr, const char* arg2 = nullptr);
+
+struct Series;
+
+// The payload of an error! value.
+enum ErrorArgKind : int32_t { EARG_NONE = 0, EARG_LIT_WORD = 1, EARG_STRING = 2, EARG_TYPES = 3, EARG_WORD = 4 };
+struct ErrorRecord {
+  int32_t code;
+  const char* type;  // null reads as "user"
+  const char* id;    // null reads as "error"
+  const char* args[3];
+  int32_t kinds[3];
+  Series* near;  // the block in which the error happened, or null
+};
+
+// Thrown by the throw native; the value is in g_thrownValue.
+struct ThrowSignal {};
+extern int g_catchDepth;

@@ -1,7 +1,12 @@
 // Collector start-up and the large-stack interpreter thread.
 #include "core/gc.h"
 
+#include "core/errors.h"
+#include "core/stack.h"
+
 #include <pthread.h>
+
+#include <cstdint>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,12 +23,30 @@ struct ThreadCall {
   int result;
 };
 
+// Room left below the limit for what runs after the check (natives, the C library, printing).
+constexpr size_t kStackReserve = size_t(16) << 20;
+
 void* ThreadMain(void* p) {
+  char base;
+  g_stackLimit = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(&base) - (kInterpreterStackBytes - kStackReserve));
   auto* call = static_cast<ThreadCall*>(p);
   call->result = call->fn(call->arg);
   return nullptr;
 }
 }  // namespace
+
+char* g_stackLimit = nullptr;
+
+void RaiseStackOverflow() {
+  // Give the handlers that run while unwinding their room back.
+  char* saved = g_stackLimit;
+  g_stackLimit = nullptr;
+  struct Restore {
+    char* limit;
+    ~Restore() { g_stackLimit = limit; }
+  } restore{saved};
+  RaiseError("stack-overflow");
+}
 
 int RunOnLargeStack(int (*fn)(void*), void* arg) {
   pthread_attr_t attr;

@@ -61,6 +61,7 @@ constexpr int kTypeCount = 42;
 // Small per-type flags kept in the cell header.
 enum ValueFlags : uint8_t {
   VF_HAS_TIME = 1,  // date!: carries a time of day (and zone)
+  VF_INFIX = 2,     // native!: the record is an infix operator
 };
 
 struct Value {

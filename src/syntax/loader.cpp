@@ -3,6 +3,11 @@
 
 #include <strings.h>
 
+#include <cstdio>
+#include <string>
+
+#include "core/context.h"
+#include "core/errors.h"
 #include "core/series.h"
 #include "syntax/scanner.h"
 
@@ -20,4 +25,41 @@ Value* LoadText(Value* out, const char* text, Value* header) {
     RemoveAt(s, 0, 2);
   }
   return out;
+}
+
+Value* LoadFile(Value* out, const char* path, Value* header) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) RaiseError("cannot-open", path);
+  std::string text;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  const char* start = text.c_str();
+  if (text.compare(0, 2, "#!") == 0) {
+    size_t eol = text.find('\n');
+    start += eol == std::string::npos ? text.size() : eol;
+  }
+  return LoadText(out, start, header);
+}
+
+void RecordScriptHeader(const Value& header) {
+  Value* system = FindInChain(g_global, "system");
+  if (!system || system->type != T_OBJECT) return;
+  Value* script = ContextFind(system->object, Intern("script"));
+  if (!script || script->type != T_OBJECT) return;
+  ContextSet(script->object, Intern("header"), header);
+  Value title;
+  MakeString(&title, "Untitled");
+  if (HasValueSeries(header.type)) {
+    Series* h = header.series;
+    for (int32_t i = 0; i + 1 < h->length; ++i) {
+      const Value& w = h->cells[i];
+      if (w.type == T_SET_WORD && SymCanon(w.sym) == Intern("title")) {
+        const Value& v = h->cells[i + 1];
+        title = (v.type == T_FILE || v.type == T_URL || v.type == T_STRING) ? v : *MakeString(&title, "Untitled");
+      }
+    }
+  }
+  ContextSet(script->object, Intern("title"), title);
 }

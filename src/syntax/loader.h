@@ -6,3 +6,10 @@
 // followed by a block, that block is the header: it is stored in *header (when asked for) and
 // both values are removed. Without a header, *header is none.
 Value* LoadText(Value* out, const char* text, Value* header = nullptr);
+
+// LoadText of a whole file (a first line starting with "#!" is skipped). Raises "cannot-open"
+// with the path when the file cannot be read.
+Value* LoadFile(Value* out, const char* path, Value* header = nullptr);
+
+// Records the running script's header in system/script (header and title).
+void RecordScriptHeader(const Value& header);

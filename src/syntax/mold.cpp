@@ -6,9 +6,12 @@
 #include <cstring>
 
 #include "core/calendar.h"
+#include "core/context.h"
 #include "core/errors.h"
 #include "core/gc.h"
 #include "core/series.h"
+#include "core/stack.h"
+#include "eval/function.h"
 #include "syntax/base_encoding.h"
 
 namespace {
@@ -25,8 +28,8 @@ MoldState& State() {
 
 struct DepthGuard {
   explicit DepthGuard(const void* container) {
+    CheckStack();
     MoldState& s = State();
-    if (s.depth >= kMaxMoldDepth) RaiseError("stack-overflow");
     ++s.depth;
     s.open.push_back(container);
   }
@@ -236,6 +239,81 @@ void WritePath(Series* out, const Value& v) {
   if (v.type == T_SET_PATH) AppendByte(out, ':');
 }
 
+void NewLineIndent(Series* out, int depth) {
+  AppendByte(out, '\n');
+  for (int i = 0; i < depth; ++i) Append(out, "    ");
+}
+
+// A field value: a word molds as a lit-word so the object text reads back as the same value.
+void WriteFieldValue(Series* out, const Value& v, bool mold) {
+  if (v.type == T_WORD && mold) {
+    Value lit = v;
+    lit.type = T_LIT_WORD;
+    WriteValue(out, lit, true);
+  } else {
+    WriteValue(out, v, mold);
+  }
+}
+
+void WriteObject(Series* out, const Value& v, bool mold) {
+  Context* ctx = v.object;
+  if (IsOpen(ctx)) {
+    Append(out, "make object! [...]");
+    return;
+  }
+  Sym self = Intern("self");
+  Append(out, "make object! [");
+  int depth;
+  {
+    DepthGuard guard(ctx);
+    depth = State().depth;
+    for (int32_t i = 0; i < ctx->count; ++i) {
+      if (ctx->names[i] == self) continue;
+      NewLineIndent(out, depth);
+      Append(out, SymName(ctx->names[i]));
+      Append(out, ": ");
+      WriteFieldValue(out, ctx->values[i], mold);
+    }
+  }
+  NewLineIndent(out, depth - 1);
+  AppendByte(out, ']');
+}
+
+void WriteErrorArg(Series* out, const ErrorRecord* r, int i) {
+  const char* text = r->args[i];
+  if (!text || r->kinds[i] == EARG_NONE) {
+    Append(out, "none");
+  } else if (r->kinds[i] == EARG_WORD || r->kinds[i] == EARG_LIT_WORD) {
+    AppendByte(out, '\'');
+    Append(out, text);
+  } else if (r->kinds[i] == EARG_TYPES) {
+    AppendByte(out, '[');
+    Append(out, text);
+    AppendByte(out, ']');
+  } else {
+    Value s;
+    MakeString(&s, text);
+    WriteMoldedString(out, s);
+  }
+}
+
+void WriteError(Series* out, const Value& v) {
+  const ErrorRecord* r = v.error;
+  if (!r || r->code == 0) {
+    Append(out, "make error! \"\"");
+    return;
+  }
+  Appendf(out, "make error! [code: %d type: '", r->code);
+  Append(out, r->type ? r->type : "user");
+  Append(out, " id: '");
+  Append(out, r->id ? r->id : "error");
+  for (int i = 0; i < 3; ++i) {
+    Appendf(out, " arg%d: ", i + 1);
+    WriteErrorArg(out, r, i);
+  }
+  AppendByte(out, ']');
+}
+
 void WriteEscapedSeries(Series* out, const Value& v, bool mold) {
   if (mold) AppendEscaped(out, TextAt(v), size_t(RemainingLength(v)));
   else AppendBytes(out, TextAt(v), size_t(RemainingLength(v)));
@@ -319,7 +397,18 @@ void WriteValue(Series* out, const Value& v, bool mold) {
       WriteEscapedSeries(out, v, mold);
       AppendByte(out, '>');
       break;
+    case T_OBJECT: WriteObject(out, v, mold); break;
+    case T_FUNCTION:
+      if (!v.func) {
+        Append(out, "?function");
+        break;
+      }
+      Append(out, "func ");
+      WriteValue(out, v.func->spec, true);
+      WriteValue(out, v.func->body, true);
+      break;
     case T_NATIVE: Append(out, "?native"); break;
+    case T_ERROR: WriteError(out, v); break;
     case T_DATATYPE: {
       const char* name = DatatypeName(int(v.integer));
       size_t n = std::strlen(name);

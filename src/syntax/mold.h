@@ -17,6 +17,3 @@ std::string MoldText(const Value& v, bool mold = true);
 
 // Appends text through the character-escape rule of molded strings, chars and files.
 void AppendEscaped(Series* out, const char* text, size_t n);
-
-// Deepest nesting of blocks and objects the writer follows before raising "stack-overflow".
-constexpr int kMaxMoldDepth = 10000;

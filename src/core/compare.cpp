@@ -1,0 +1,110 @@
+// ValuesEqual and CompareValues: payload comparison by type.
+#include "core/compare.h"
+
+#include <cstring>
+
+#include "core/series.h"
+#include "core/stack.h"
+
+namespace {
+
+// The instant of a date in seconds since 1970 UTC.
+__int128 Instant(const Value& d) { return __int128(d.date.day) * 86400 + d.date.secs - int64_t(d.date.zone) * 60; }
+
+}  // namespace
+
+bool ValuesEqual(const Value& a, const Value& b, bool strict) {
+  if (a.type != b.type) {
+    if (!strict && IsNumber(a.type) && IsNumber(b.type)) {
+      double x = a.type == T_DECIMAL ? a.decimal : double(a.integer);
+      double y = b.type == T_DECIMAL ? b.decimal : double(b.integer);
+      return x == y;
+    }
+    return false;
+  }
+  switch (a.type) {
+    case T_NONE:
+    case T_UNSET: return true;
+    case T_INTEGER:
+    case T_MONEY: return a.integer == b.integer;
+    case T_DECIMAL: return a.decimal == b.decimal;
+    case T_CHAR: return (a.integer & 0xFF) == (b.integer & 0xFF);
+    case T_TUPLE: return a.len == b.len && std::memcmp(a.tuple, b.tuple, a.len) == 0;
+    case T_PAIR: return a.pair.x == b.pair.x && a.pair.y == b.pair.y;
+    case T_STRING:
+    case T_BINARY:
+    case T_FILE:
+    case T_URL:
+    case T_EMAIL:
+    case T_ISSUE:
+    case T_TAG: {
+      int32_t n = RemainingLength(a);
+      return n == RemainingLength(b) && std::memcmp(TextAt(a), TextAt(b), size_t(n)) == 0;
+    }
+    case T_BLOCK:
+    case T_PAREN: {
+      int32_t n = RemainingLength(a);
+      if (n != RemainingLength(b)) return false;
+      if (a.series == b.series && a.index == b.index) return true;
+      CheckStack();
+      for (int32_t i = 0; i < n; ++i) {
+        const Value* x = CellsAt(a) + i;
+        const Value* y = CellsAt(b) + i;
+        if (!ValuesEqual(*x, *y, strict)) return false;
+      }
+      return true;
+    }
+    case T_WORD:
+    case T_SET_WORD:
+    case T_GET_WORD:
+    case T_LIT_WORD:
+    case T_REFINEMENT: return SameName(a.sym, b.sym);
+    case T_TIME: return a.time.secs == b.time.secs && a.time.nanos == b.time.nanos;
+    case T_DATE: return Instant(a) == Instant(b);
+    default: return a.handle == b.handle;
+  }
+}
+
+int CompareValues(const Value& a, const Value& b) {
+  if (a.type == T_INTEGER && b.type == T_INTEGER) return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+  if (a.type == T_DECIMAL || b.type == T_DECIMAL) {
+    long double x = a.type == T_DECIMAL ? a.decimal : (long double)a.integer;
+    long double y = b.type == T_DECIMAL ? b.decimal : (long double)b.integer;
+    return x < y ? -1 : (y < x ? 1 : 0);
+  }
+  if (a.type == T_CHAR && b.type == T_CHAR) {
+    int x = int(a.integer & 0xFF), y = int(b.integer & 0xFF);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (IsAnyWord(a.type) && IsAnyWord(b.type)) {
+    int c = std::strcmp(SymName(SymCanon(a.sym)), SymName(SymCanon(b.sym)));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  }
+  if (a.type == T_PAIR && b.type == T_PAIR) {
+    if (a.pair.x != b.pair.x) return a.pair.x < b.pair.x ? -1 : 1;
+    return a.pair.y < b.pair.y ? -1 : (a.pair.y > b.pair.y ? 1 : 0);
+  }
+  if (a.type == T_TUPLE && b.type == T_TUPLE) {
+    int n = a.len > b.len ? a.len : b.len;
+    for (int i = 0; i < n && i < 10; ++i)
+      if (a.tuple[i] != b.tuple[i]) return a.tuple[i] < b.tuple[i] ? -1 : 1;
+    return 0;
+  }
+  if (a.type == T_DATE && b.type == T_DATE) {
+    __int128 x = Instant(a), y = Instant(b);
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (a.type == T_TIME && b.type == T_TIME) {
+    long double x = a.time.secs + a.time.nanos / 1e9L, y = b.time.secs + b.time.nanos / 1e9L;
+    return x < y ? -1 : (x > y ? 1 : 0);
+  }
+  if (a.type == T_MONEY && b.type == T_MONEY) return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+  if (a.type == T_STRING && b.type == T_STRING) {
+    const Series *x = a.series, *y = b.series;
+    int32_t n = x->length < y->length ? x->length : y->length;
+    int c = std::memcmp(x->bytes, y->bytes, size_t(n));
+    if (c) return c < 0 ? -1 : 1;
+    return x->length < y->length ? -1 : (x->length > y->length ? 1 : 0);
+  }
+  return 0;
+}

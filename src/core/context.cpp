@@ -1,0 +1,206 @@
+// Context storage, the hash index, chain lookup with per-cell caches, and the binding walks.
+#include "core/context.h"
+
+#include "core/gc.h"
+#include "core/series.h"
+#include "core/stack.h"
+
+uint32_t g_lookupEpoch = 1;
+Context* g_global = nullptr;
+Context* g_current = nullptr;
+
+namespace {
+
+uint32_t g_nextContextId = 1;
+
+// Contexts up to this size are scanned; larger ones keep a hash index.
+constexpr int32_t kIndexThreshold = 8;
+
+uint32_t HashSym(Sym s) { return s * 2654435761u; }
+
+void IndexInsert(Context* ctx, int32_t slot) {
+  uint32_t i = HashSym(ctx->canons[slot]) & ctx->indexMask;
+  for (;;) {
+    int32_t at = ctx->index[i];
+    if (at < 0 || ctx->canons[at] == ctx->canons[slot]) {
+      ctx->index[i] = slot;  // a later duplicate replaces the earlier: newest first
+      return;
+    }
+    i = (i + 1) & ctx->indexMask;
+  }
+}
+
+void RebuildIndex(Context* ctx) {
+  if (ctx->count <= kIndexThreshold) {
+    ctx->index = nullptr;
+    ctx->indexMask = 0;
+    return;
+  }
+  uint32_t size = 16;
+  while (size < uint32_t(ctx->capacity) * 2) size *= 2;
+  ctx->index = static_cast<int32_t*>(GcAllocAtomic(sizeof(int32_t) * size));
+  for (uint32_t i = 0; i < size; ++i) ctx->index[i] = -1;
+  ctx->indexMask = size - 1;
+  for (int32_t s = 0; s < ctx->count; ++s) IndexInsert(ctx, s);
+}
+
+void Changed(Context* ctx) {
+  if (ctx->flags & CTX_WATCHED) ++g_lookupEpoch;
+}
+
+}  // namespace
+
+Context* NewContext(Context* parent, int32_t capacity) {
+  if (capacity < 1) capacity = 1;
+  Context* ctx = GcNew<Context>();
+  ctx->capacity = capacity;
+  ctx->names = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(capacity)));
+  ctx->canons = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(capacity)));
+  ctx->values = static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(capacity)));
+  ctx->parent = parent;
+  ctx->id = g_nextContextId++;
+  if (ctx->id == 0) ctx->id = g_nextContextId++;  // 0 never matches a cache
+  return ctx;
+}
+
+int32_t ContextAppend(Context* ctx, Sym name, const Value& v) {
+  if (ctx->count == ctx->capacity) {
+    int32_t cap = ctx->capacity * 2;
+    auto* names = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(cap)));
+    auto* canons = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(cap)));
+    auto* values = static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(cap)));
+    std::memcpy(names, ctx->names, sizeof(Sym) * size_t(ctx->count));
+    std::memcpy(canons, ctx->canons, sizeof(Sym) * size_t(ctx->count));
+    std::memcpy(static_cast<void*>(values), ctx->values, sizeof(Value) * size_t(ctx->count));
+    ctx->names = names;
+    ctx->canons = canons;
+    ctx->values = values;
+    ctx->capacity = cap;
+    ctx->index = nullptr;  // rebuilt below at the new size
+  }
+  int32_t slot = ctx->count++;
+  ctx->names[slot] = name;
+  ctx->canons[slot] = SymCanon(name);
+  ctx->values[slot] = v;
+  NoteInfix(name, v);
+  if (ctx->count > kIndexThreshold) {
+    if (ctx->index) IndexInsert(ctx, slot);
+    else RebuildIndex(ctx);
+  }
+  Changed(ctx);
+  return slot;
+}
+
+static int32_t FindSlot(const Context* ctx, Sym canon) {
+  if (ctx->index) {
+    uint32_t i = HashSym(canon) & ctx->indexMask;
+    for (;;) {
+      int32_t at = ctx->index[i];
+      if (at < 0) return -1;
+      if (ctx->canons[at] == canon) return at;
+      i = (i + 1) & ctx->indexMask;
+    }
+  }
+  for (int32_t s = ctx->count - 1; s >= 0; --s)
+    if (ctx->canons[s] == canon) return s;
+  return -1;
+}
+
+int32_t ContextFindIndex(const Context* ctx, Sym name) { return FindSlot(ctx, SymCanon(name)); }
+
+Value* ContextFindCanon(const Context* ctx, Sym canon) {
+  int32_t s = FindSlot(ctx, canon);
+  return s < 0 ? nullptr : &ctx->values[s];
+}
+
+Value* ContextFind(const Context* ctx, Sym name) {
+  return ctx ? ContextFindCanon(ctx, SymCanon(name)) : nullptr;
+}
+
+Value* ContextSet(Context* ctx, Sym name, const Value& v) {
+  if (Value* slot = ContextFind(ctx, name)) {
+    *slot = v;
+    NoteInfix(name, v);
+    return slot;
+  }
+  return &ctx->values[ContextAppend(ctx, name, v)];
+}
+
+void ContextTruncate(Context* ctx, int32_t count) {
+  if (count >= ctx->count) return;
+  std::memset(static_cast<void*>(ctx->values + count), 0, sizeof(Value) * size_t(ctx->count - count));
+  ctx->count = count;
+  RebuildIndex(ctx);
+  Changed(ctx);
+}
+
+Value* FindInChain(Context* ctx, Sym name) {
+  Sym canon = SymCanon(name);
+  for (Context* c = ctx; c; c = c->parent)
+    if (Value* v = ContextFindCanon(c, canon)) return v;
+  return nullptr;
+}
+
+Value* LookupWordSlow(Value* word, Context* start) {
+  Sym canon = SymCanon(word->sym);
+  for (Context* c = start; c; c = c->parent) {
+    c->flags |= CTX_WATCHED;  // a name added here later must invalidate the cache below
+    if (Value* v = ContextFindCanon(c, canon)) {
+      word->word.cache_cell = v;
+      word->word.cache_start = start->id;
+      word->word.cache_epoch = g_lookupEpoch;
+      return v;
+    }
+  }
+  return nullptr;
+}
+
+// ---- binding walks ----
+
+namespace {
+
+enum class Walk { All, Known, Spec };
+
+struct BindWalk {
+  Walk mode;
+  Context* ctx;
+  const GcVector<Sym>* setWords;  // canon ids (Walk::Spec)
+
+  bool Wants(const Value& w) const {
+    if (mode == Walk::All) return true;
+    if (ContextFind(ctx, w.sym)) return true;
+    if (mode == Walk::Known) return false;
+    if (w.word.binding == ctx) return true;
+    Sym canon = SymCanon(w.sym);
+    for (Sym s : *setWords)
+      if (s == canon) return true;
+    return false;
+  }
+
+  void Run(Series* s) {
+    CheckStack();
+    for (int32_t i = 0; i < s->length; ++i) {
+      Value* v = &s->cells[i];
+      int t = v->type;
+      if (t == T_WORD || t == T_SET_WORD || t == T_GET_WORD) {
+        if (Wants(*v)) BindWordCell(v, ctx);
+      } else if (HasValueSeries(t)) {
+        Run(v->series);
+      }
+    }
+  }
+};
+
+}  // namespace
+
+void BindAll(const Value& block, Context* ctx) { BindWalk{Walk::All, ctx, nullptr}.Run(block.series); }
+
+void BindKnown(const Value& block, Context* ctx) { BindWalk{Walk::Known, ctx, nullptr}.Run(block.series); }
+
+void BindSpec(const Value& block, Context* ctx) {
+  GcVector<Sym> setWords;
+  Series* s = block.series;
+  for (int32_t i = 0; i < s->length && setWords.size() < 512; ++i)
+    if (s->cells[i].type == T_SET_WORD) setWords.push_back(SymCanon(s->cells[i].sym));
+  BindWalk{Walk::Spec, ctx, &setWords}.Run(s);
+}

@@ -1,0 +1,44 @@
+// The evaluator: blocks are evaluated expression by expression, words looked up, functions called
+// with the values that follow them, infix operators applied strictly from the left.
+#pragma once
+#include "core/context.h"
+#include "core/value.h"
+
+struct FunctionRecord;
+
+// Pending non-local exit, checked between expressions.
+enum ExitState { EXIT_NONE = 0, EXIT_BREAK = 1, EXIT_RETURN = 2 };
+extern int g_exitState;
+extern Value g_returnValue;  // what return stored (none after exit)
+
+// The block and position being evaluated, for error traces.
+extern Value g_traceBlock;
+extern int32_t g_tracePos;
+
+// Evaluates the block from start to its end in the given context; the value of the last
+// expression (unset for none). Stops early when a non-local exit is pending.
+Value* EvalBlock(Value* result, const Value& block, int32_t start, Context* ctx);
+// Evaluates all of a block's series from its head in the current context (what natives that run
+// code do).
+inline Value* DoBlock(Value* result, const Value& block) { return EvalBlock(result, block, 0, g_current); }
+// One expression, with the infix operators that follow it.
+Value* EvalNext(Value* result, const Value& block, int32_t* pos);
+// One value (and a function's arguments) without looking for infix operators.
+Value* EvalOne(Value* result, const Value& block, int32_t* pos);
+
+// Assigns through a set-word cell: a bound word in its own context only, an unbound one along
+// the current chain, else a new global.
+void AssignSetWord(Value* setWord, const Value& value);
+// The set native's rule: a bound word searches its context's chain before appending to it.
+void SetWordValue(Value* word, const Value& value);
+
+// Saves and restores the current context around code that may unwind.
+struct ContextGuard {
+  Context* saved;
+  ContextGuard() : saved(g_current) {}
+  ~ContextGuard() { g_current = saved; }
+};
+
+// Evaluates every expression of a block from its position and collects the results in a new
+// block.
+Value* ReduceBlock(Value* result, const Value& block);

@@ -1,0 +1,72 @@
+// Callable values: user functions, natives (with actions and infix operators) and routines share
+// one record, one spec grammar and one calling path.
+#pragma once
+#include <cstdint>
+
+#include "core/context.h"
+#include "core/value.h"
+
+enum ArgKind : uint8_t {
+  ARG_EVAL = 0,  // arg
+  ARG_LIT = 1,   // 'arg
+  ARG_GET = 2,   // :arg (taken as written, unevaluated)
+};
+
+struct FunctionRecord {
+  Sym name;          // 0 until named (natives at registration, functions by their first set-word)
+  Context* definer;  // user functions: where they were defined
+  Context* frame;    // user functions: the one frame of arguments, refinements and locals
+  Value spec;
+  Value body;
+  bool isNative;
+  bool isInfix;
+  bool isRoutine;
+  int32_t nativeIndex;  // native table row, or -1 while not yet known
+  void* routine;        // routines: the call description
+  int32_t argCount;
+  int32_t refinementCount;
+  int32_t refinementArgTotal;
+  int32_t localCount;
+  int32_t slotCount;  // fixed arguments, then per refinement its flag and its arguments
+  Sym* argNames;
+  uint8_t* argKinds;
+  Sym* refinementNames;
+  int32_t* refinementArgCounts;
+  int32_t* refinementSlots;  // slot of each refinement's flag
+  Sym* refinementArgNames;
+  uint8_t* refinementArgKinds;
+  Sym* localNames;
+};
+
+constexpr int kMaxArgs = 255;
+constexpr int kMaxRefinements = 64;
+constexpr int kMaxRefinementArgs = 256;
+constexpr int kMaxLocals = 255;
+constexpr int kMaxSlots = 500;
+
+Value* MakeFunctionValue(Value* v, FunctionRecord* f);  // function!, native! or routine! by record
+
+// Fills the argument, refinement and local tables from a spec block.
+void ParseSpec(FunctionRecord* f, const Value& spec);
+FunctionRecord* MakeFunction(const Value& spec, const Value& body);
+FunctionRecord* MakeNativeFromSpec(const Value& spec);
+// A native record for a native table row, from the row's own spec text.
+FunctionRecord* NewNativeRecord(int row);
+FunctionRecord* CopyRecord(const FunctionRecord* f);
+
+// Runs a record with its arguments already gathered (count slots).
+Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count);
+// Gathers the arguments that follow in the block, then calls. The refinements named in a path
+// (refs, n) are used before any written inline.
+Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs = nullptr,
+                     int nrefs = 0);
+// Calls an infix operator's native with its two operands.
+Value* CallInfix(Value* result, FunctionRecord* f, const Value& left, const Value& right);
+// Calls a function with the given fixed arguments (refinements unused).
+Value* CallWithArgs(Value* result, FunctionRecord* f, const Value* args, int n);
+
+// The native being run, for "native-not-implemented" and the natives that ask who they are.
+extern FunctionRecord* g_runningNative;
+
+// Hook for the routine caller (external libraries).
+extern Value* (*g_routineCaller)(Value* result, FunctionRecord* f, Value* args, int count);
