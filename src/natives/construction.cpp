@@ -1,0 +1,18 @@
+// Construction: make.
+#include "core/errors.h"
+#include "eval/function.h"
+#include "eval/natives.h"
+#include "eval/object.h"
+
+Value* N_make(Value* result, Value* args, int) {
+  const Value& type = args[0];
+  if (type.type == T_OBJECT) return MakeObjectFromSpec(result, type.object, args[1]);
+  if (type.type == T_DATATYPE) {
+    switch (type.integer) {
+      case T_OBJECT: return MakeObjectFromSpec(result, nullptr, args[1]);
+      case T_FUNCTION: return MakeFunctionValue(result, MakeFunction(args[1], args[2]));
+      default: break;
+    }
+  }
+  RaiseNotImplemented();
+}
