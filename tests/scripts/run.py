@@ -24,7 +24,7 @@ def read(path, default=None):
 
 
 def main():
-    exe, base = sys.argv[1], os.path.abspath(sys.argv[2])
+    exe, base = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     test = base + ".q"
     stdin = b""
     session = read(base + ".session")

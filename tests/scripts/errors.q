@@ -1,0 +1,27 @@
+; try gives an error value; disarm turns it into an object of its fields.
+e: disarm try [undefined-word-here]
+print [e/code e/type e/id e/arg1 type? e/arg1 e/arg2 e/arg3]
+print mold e/near
+; attempt gives none on failure and the value on success.
+print [attempt [undefined-word-here] attempt [1 + 1]]
+; catch and throw, also from inside a function.
+print catch [throw 5 6]
+thrower: func [v] [throw v print "not here"]
+print catch [thrower "thrown" "after"]
+; throw with no catch raises no-catch.
+e: disarm try [throw 1]
+print [e/code e/id e/arg1]
+; A bare error made by the error native.
+print mold error "anything"
+print mold disarm error none
+; An error raised inside a function called under try, and code after it.
+g: func [] [undefined-in-g 1]
+print type? try [g]
+; return and exit end the function only.
+r: func [] [do [do [return 5]] 6]
+print r
+ex: func [] [exit 1]
+print mold ex
+print "last line"
+break
+print "not printed: break at the top stops the script"

@@ -1,0 +1,3 @@
+quirb [Title: %file.q]
+print mold system/script/title
+probe system/script/header
