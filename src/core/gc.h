@@ -24,7 +24,13 @@ using GcVector = std::vector<T, gc_allocator<T>>;
 void GcStart();
 
 // Stack size of the interpreter thread; the evaluator's nesting limits are chosen to fit in it.
+// The address sanitizer cannot clean up after an exception thrown more than 64 MB below the top of
+// a stack, so sanitizer builds use a smaller one.
+#ifdef __SANITIZE_ADDRESS__
+constexpr size_t kInterpreterStackBytes = size_t(60) << 20;
+#else
 constexpr size_t kInterpreterStackBytes = size_t(1) << 30;
+#endif
 
 // Runs fn on a new thread with the interpreter's large stack (registered with the collector, so
 // its stack is scanned) and returns what fn returned.

@@ -17,6 +17,10 @@ print mold disarm error none
 ; An error raised inside a function called under try, and code after it.
 g: func [] [undefined-in-g 1]
 print type? try [g]
+; Recursion deeper than the stack can hold is an error, not a crash.
+overflow: func [n] [overflow n + 1]
+e: disarm try [overflow 1]
+print [e/code e/id]
 ; return and exit end the function only.
 r: func [] [do [do [return 5]] 6]
 print r
