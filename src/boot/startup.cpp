@@ -5,13 +5,19 @@
 #include <cstring>
 #include <string>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "boot/boot_scripts.h"
 #include "core/calendar.h"
+#include "core/errors.h"
 #include "core/context.h"
 #include "core/series.h"
 #include "eval/eval.h"
 #include "eval/function.h"
 #include "eval/natives.h"
 #include "syntax/loader.h"
+#include "view/screen.h"
 
 namespace {
 
@@ -163,8 +169,101 @@ void CompleteSystem() {
   Field(sys, "product", *MakeWord(&v, T_WORD, "View"));
 }
 
+namespace {
+
+// Puts the native of the table row with that exact name back over whatever the word holds now.
+void ReRegister(const char* name) {
+  int row = FindNativeRow(name);
+  if (row < 0) return;
+  Value v;
+  SetGlobal(name, *MakeFunctionValue(&v, NewNativeRecord(row)));
+}
+
+// Loads a boot script (its header dropped) and evaluates it in the global context.
+Value* RunBootScript(Value* result, const char* name) {
+  Value block;
+  const char* text = BootScriptText(name);
+  LoadText(&block, text ? text : "");
+  return EvalBlock(result, block, 0, g_global);
+}
+
+Value* SystemField(const char* name) {
+  Value* system = ContextFind(g_global, Intern("system"));
+  if (!system || system->type != T_OBJECT) return nullptr;
+  return ContextFind(system->object, Intern(name));
+}
+
+void CopyStandardFields() {
+  Value* standard = SystemField("standard");
+  if (!standard || standard->type != T_OBJECT) return;
+  for (const char* name : {"face", "feel", "error", "port", "para", "font", "sound"})
+    if (Value* v = ContextFind(standard->object, Intern(name))) SetGlobal(name, *v);
+}
+
+void BuildDefaultFaceAndFeel() {
+  Value none, v;
+  MakeNone(&none);
+  Context* feel = NewObjectContext();
+  for (const char* name : {"detect", "over", "engage", "redo"}) Field(feel, name, none);
+  Value feelObject;
+  MakeObject(&feelObject, feel);
+
+  Context* face = NewContext(g_global, 32);
+  auto add = [&](const char* name, const Value& value) { ContextAppend(face, Intern(name), value); };
+  add("pane", *MakeBlock(&v));
+  add("feel", feelObject);
+  add("offset", *MakePair(&v, 0, 0));
+  add("size", *MakePair(&v, 100, 100));
+  add("text", *MakeString(&v, ""));
+  add("color", *MakeTuple(&v, 0, 0, 0, 255));
+  for (const char* name : {"image", "draw", "effect", "font", "para", "edge", "data", "rate"}) add(name, none);
+  for (const char* name : {"actors", "options", "flags", "state"}) add(name, *MakeBlock(&v));
+  for (const char* name : {"edge", "parent", "action", "alt-action"}) add(name, none);
+  Value faceObject;
+  MakeObject(&faceObject, face);
+
+  SetGlobal("face", faceObject);
+  SetGlobal("feel", feelObject);
+  Value* standard = SystemField("standard");
+  if (standard && standard->type == T_OBJECT) {
+    ContextSet(standard->object, Intern("face"), faceObject);
+    ContextSet(standard->object, Intern("feel"), feelObject);
+  }
+}
+
+// Screen size of the View screen face: the display's, or 1024x768 without a usable one.
+void InitScreenSize() {
+  Value* view = SystemField("view");
+  if (!view || view->type != T_OBJECT) return;
+  Value* screen = ContextFind(view->object, Intern("screen-face"));
+  if (!screen || screen->type != T_OBJECT) return;
+  int width = 0, height = 0;
+  QueryScreenSize(&width, &height);
+  Value size;
+  ContextSet(screen->object, Intern("size"), *MakePair(&size, width < 320 ? 1024 : width, height < 240 ? 768 : height));
+}
+
+}  // namespace
+
+bool RunModule(const char* name, const Value& block) {
+  ContextGuard context;
+  bool ok = true;
+  try {
+    TrapGuard trap;
+    Value result;
+    EvalBlock(&result, block, 0, g_current);
+  } catch (const ScriptError&) {
+    const ErrorInfo& e = LastError();
+    std::fflush(stdout);
+    std::fprintf(stderr, "** module %s stopped: %s %s %s\n", name, e.id.c_str(), e.arg1.c_str(), e.arg2.c_str());
+    ok = false;
+  }
+  g_exitState = EXIT_NONE;
+  return ok;
+}
+
 void StartUp() {
-  g_global = NewContext(nullptr, 1024);
+  g_global = NewContext(nullptr, 2048);
   g_current = g_global;
   RegisterNatives();
   RegisterInfixOperators();
@@ -172,5 +271,38 @@ void StartUp() {
   RegisterConstants();
   RegisterCharsets();
   BuildFirstSystem();
+
+  Value spec;
+  RunBootScript(&spec, "boot-spec");
+  if (spec.type != T_BLOCK) return;
+  for (int32_t i = 0; i < 4 && i < spec.series->length; ++i) {
+    Value part = spec.series->cells[i];
+    Value ignored;
+    if (part.type == T_BLOCK) EvalBlock(&ignored, part, 0, g_global);
+  }
+  for (const char* name : {"forall", "forskip", "round"}) ReRegister(name);
   CompleteSystem();
+  CopyStandardFields();
+  BuildDefaultFaceAndFeel();
+  for (const char* name : {"mezzanine", "protocols", "graphics", "draw", "view"}) {
+    Value ignored;
+    RunBootScript(&ignored, name);
+  }
+  if (!std::getenv("Q2_SKIP_VIEW")) {
+    Value desktop;
+    const char* text = BootScriptText("desktop");
+    LoadText(&desktop, text ? text : "");
+    if (desktop.type == T_BLOCK) RunModule("View Desktop", desktop);
+    for (const char* name : {"alert", "unview", "request-file"}) ReRegister(name);
+  }
+  InitScreenSize();
+  for (const char* name : {"round", "forall", "forskip", "exists?", "rename", "delete", "with", "size?", "dir?",
+                           "make-dir", "clean-path", "split-path", "dirize", "suffix?", "apply"})
+    ReRegister(name);
+  const char* extra = std::getenv("Q2_EXTRA_MODULE");
+  if (extra && *extra) {
+    Value module;
+    LoadFile(&module, extra);
+    if (module.type == T_BLOCK) RunModule(extra, module);
+  }
 }
