@@ -36,6 +36,7 @@ void RegisterInfixOperators() {
       {"**", "power"},       {"//", "remainder"},   {"=", "equal?"},            {"<>", "not-equal?"},
       {"<", "lesser?"},      {">", "greater?"},     {"<=", "lesser-or-equal?"}, {">=", "greater-or-equal?"},
       {"and", "and~"},       {"or", "or~"},         {"xor", "xor~"},
+      {"!=", "not-equal?"},  {"==", "strict-equal?"}, {"!==", "strict-not-equal?"}, {"=?", "same?"},
   };
   for (const auto& op : ops) {
     Value* native = ContextFind(g_global, Intern(op[1]));

@@ -11,6 +11,10 @@ namespace {
 // The instant of a date in seconds since 1970 UTC.
 __int128 Instant(const Value& d) { return __int128(d.date.day) * 86400 + d.date.secs - int64_t(d.date.zone) * 60; }
 
+// The length of a time in nanoseconds: a time whose parts were left unnormalised still equals
+// the same length written normally.
+__int128 TotalNanos(const Value& t) { return __int128(t.time.secs) * 1000000000 + t.time.nanos; }
+
 }  // namespace
 
 bool ValuesEqual(const Value& a, const Value& b, bool strict) {
@@ -59,7 +63,7 @@ bool ValuesEqual(const Value& a, const Value& b, bool strict) {
     case T_GET_WORD:
     case T_LIT_WORD:
     case T_REFINEMENT: return SameName(a.sym, b.sym);
-    case T_TIME: return a.time.secs == b.time.secs && a.time.nanos == b.time.nanos;
+    case T_TIME: return TotalNanos(a) == TotalNanos(b);
     case T_DATE: return Instant(a) == Instant(b);
     default: return a.handle == b.handle;
   }
@@ -68,6 +72,8 @@ bool ValuesEqual(const Value& a, const Value& b, bool strict) {
 int CompareValues(const Value& a, const Value& b) {
   if (a.type == T_INTEGER && b.type == T_INTEGER) return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
   if (a.type == T_DECIMAL || b.type == T_DECIMAL) {
+    // A value that refers to storage has no number to contribute: no order.
+    if (!HasScalarPayload(a.type) || !HasScalarPayload(b.type)) return 0;
     long double x = a.type == T_DECIMAL ? a.decimal : (long double)a.integer;
     long double y = b.type == T_DECIMAL ? b.decimal : (long double)b.integer;
     return x < y ? -1 : (y < x ? 1 : 0);

@@ -1,6 +1,8 @@
 // Context storage, the hash index, chain lookup with per-cell caches, and the binding walks.
 #include "core/context.h"
 
+#include <unordered_set>
+
 #include "core/gc.h"
 #include "core/series.h"
 #include "core/stack.h"
@@ -165,6 +167,7 @@ struct BindWalk {
   Walk mode;
   Context* ctx;
   const GcVector<Sym>* setWords;  // canon ids (Walk::Spec)
+  std::unordered_set<const Series*> seen;  // each series is walked once, so cycles end
 
   bool Wants(const Value& w) const {
     if (mode == Walk::All) return true;
@@ -178,6 +181,7 @@ struct BindWalk {
   }
 
   void Run(Series* s) {
+    if (!seen.insert(s).second) return;
     CheckStack();
     for (int32_t i = 0; i < s->length; ++i) {
       Value* v = &s->cells[i];
@@ -193,14 +197,14 @@ struct BindWalk {
 
 }  // namespace
 
-void BindAll(const Value& block, Context* ctx) { BindWalk{Walk::All, ctx, nullptr}.Run(block.series); }
+void BindAll(const Value& block, Context* ctx) { BindWalk{Walk::All, ctx, nullptr, {}}.Run(block.series); }
 
-void BindKnown(const Value& block, Context* ctx) { BindWalk{Walk::Known, ctx, nullptr}.Run(block.series); }
+void BindKnown(const Value& block, Context* ctx) { BindWalk{Walk::Known, ctx, nullptr, {}}.Run(block.series); }
 
 void BindSpec(const Value& block, Context* ctx) {
   GcVector<Sym> setWords;
   Series* s = block.series;
   for (int32_t i = 0; i < s->length && setWords.size() < 512; ++i)
     if (s->cells[i].type == T_SET_WORD) setWords.push_back(SymCanon(s->cells[i].sym));
-  BindWalk{Walk::Spec, ctx, &setWords}.Run(s);
+  BindWalk{Walk::Spec, ctx, &setWords, {}}.Run(s);
 }

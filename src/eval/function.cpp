@@ -1,6 +1,8 @@
 // Function records: spec parsing, creation, argument gathering and calls.
 #include "eval/function.h"
 
+#include <unordered_set>
+
 #include "core/errors.h"
 #include "core/gc.h"
 #include "core/series.h"
@@ -29,16 +31,23 @@ T* AllocArray(size_t n, bool atomic = true) {
 
 bool IsLocalRefinement(Sym s) { return SymCanon(s) == Intern("local"); }
 
-// The binding of the first bound word in a block, depth-first; null when there is none.
-Context* FirstBinding(Series* s) {
+// The binding of the first bound word in a block, depth-first; null when there is none. Each
+// series is looked at once, so a block that contains itself ends the search.
+Context* FirstBinding(Series* s, std::unordered_set<const Series*>& seen) {
+  if (!seen.insert(s).second) return nullptr;
   CheckStack();
   for (int32_t i = 0; i < s->length; ++i) {
     const Value& v = s->cells[i];
     if ((v.type == T_WORD || v.type == T_SET_WORD || v.type == T_GET_WORD) && v.word.binding) return v.word.binding;
     if (HasValueSeries(v.type))
-      if (Context* c = FirstBinding(v.series)) return c;
+      if (Context* c = FirstBinding(v.series, seen)) return c;
   }
   return nullptr;
+}
+
+Context* FirstBinding(Series* s) {
+  std::unordered_set<const Series*> seen;
+  return FirstBinding(s, seen);
 }
 
 FunctionRecord* NewRecord() {

@@ -13,9 +13,14 @@ void SetPath(const Value& path, const Value& value);
 
 // Types whose paths are served by other parts of the system (images, structs).
 struct PathHandler {
-  // Selects by the element into result; returns false when the element is not handled.
+  // Selects the element (a get-word already replaced by its value, a lit-word made a word) from
+  // the container into result, raising "no-field", "out-of-range" or "invalid-path" as a path!
+  // does. A get-path keeps the container when the selection raises.
   Value* (*select)(Value* result, const Value& container, const Value& element);
-  // Sets the element of the container (held in the cell *holder) to the value.
+  // The last step of a set-path: sets the element of the container to the value. The first
+  // argument is the cell that holds the container (a variable or an object field) when the walk
+  // knows it, else a copy of the container.
   void (*assign)(Value* holder, const Value& element, const Value& value);
 };
+// Only image! and struct! consult their handlers; struct! ones see word! elements only.
 void RegisterPathHandler(int type, PathHandler handler);

@@ -3,6 +3,7 @@
 #include "eval/function.h"
 #include "eval/natives.h"
 #include "eval/object.h"
+#include "graphics/image.h"
 
 Value* N_make(Value* result, Value* args, int) {
   const Value& type = args[0];
@@ -11,6 +12,7 @@ Value* N_make(Value* result, Value* args, int) {
     switch (type.integer) {
       case T_OBJECT: return MakeObjectFromSpec(result, nullptr, args[1]);
       case T_FUNCTION: return MakeFunctionValue(result, MakeFunction(args[1], args[2]));
+      case T_IMAGE: return MakeImageFromSpec(result, args[1]);
       default: break;
     }
   }

@@ -5,6 +5,7 @@
 #include "eval/eval.h"
 #include "eval/function.h"
 #include "eval/natives.h"
+#include "graphics/image.h"
 #include "syntax/loader.h"
 
 namespace {
@@ -24,9 +25,16 @@ Value* N_load(Value* result, Value* args, int) {
   switch (source.type) {
     case T_STRING:
     case T_BINARY:
+      if (source.type == T_BINARY) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(TextAt(source));
+        if (LooksLikeImage(bytes, size_t(RemainingLength(source))) &&
+            DecodeImage(result, bytes, size_t(RemainingLength(source)))->type == T_IMAGE)
+          return result;
+      }
       LoadText(result, std::string(TextAt(source), size_t(RemainingLength(source))).c_str());
       return Unwrap(result);
     case T_FILE:
+      if (LoadImageFile(result, PathText(source).c_str())) return result;
       LoadFile(result, PathText(source).c_str());
       return Unwrap(result);
     default:

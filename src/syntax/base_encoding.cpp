@@ -1,4 +1,4 @@
-// Base 2, 16 and 64 encoders and the base-64 digit decoder.
+// Base 2, 16 and 64 encoders and the forgiving decoders behind debase and 64#{...}.
 #include "syntax/base_encoding.h"
 
 #include "core/series.h"
@@ -20,7 +20,7 @@ int Base64DigitValue(int c) {
 void Base64Decoder::Feed(int c, Series* out) {
   int d = Base64DigitValue(c);
   if (d < 0) return;
-  bits = (bits << 6) | uint32_t(d);
+  bits = ((bits << 6) | uint32_t(d)) & 0x3FFF;  // at most 7 + 6 bits are ever pending
   count += 6;
   if (count >= 8) {
     count -= 8;
@@ -61,4 +61,29 @@ void EncodeBase(const uint8_t* bytes, size_t n, int base, Series* out) {
     AppendByte(out, kBase64Alphabet[(w >> 6) & 63]);
     AppendByte(out, '=');
   }
+}
+
+void DecodeBase(const uint8_t* text, size_t n, int base, Series* out) {
+  if (base == 16) {
+    EnsureCapacity(out, out->length + int64_t(n / 2));
+    for (size_t i = 0; i + 1 < n; i += 2) {
+      int hi = HexDigitValue(text[i]), lo = HexDigitValue(text[i + 1]);
+      AppendByte(out, static_cast<uint8_t>((hi < 0 ? 0 : hi) << 4 | (lo < 0 ? 0 : lo)));
+    }
+    return;
+  }
+  if (base == 2) {
+    int value = 0, digits = 0;
+    for (size_t i = 0; i < n; ++i) {
+      if (text[i] != '0' && text[i] != '1') continue;
+      value = value << 1 | (text[i] - '0');
+      if (++digits == 8) {
+        AppendByte(out, static_cast<uint8_t>(value));
+        value = digits = 0;
+      }
+    }
+    return;
+  }
+  Base64Decoder dec;
+  for (size_t i = 0; i < n; ++i) dec.Feed(text[i], out);
 }

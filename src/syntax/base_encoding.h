@@ -1,4 +1,4 @@
-// Base 2, 16 and 64 text of bytes, shared by the molder, the scanner and enbase/debase.
+// Base 2, 16 and 64 text of bytes and back, shared by the molder, the scanner and enbase/debase.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +8,12 @@ struct Series;
 // Appends the encoding of the bytes to a text series: base 16 upper-case pairs, base 2 eight
 // digits a byte, any other base the padded base 64 of RFC 4648. No line breaks.
 void EncodeBase(const uint8_t* bytes, size_t n, int base, Series* out);
+
+// Appends the bytes that text in that base stands for; nothing is ever rejected. Base 16 takes
+// pairs of characters (a non-digit counts as 0, an odd last character is ignored); base 2 skips
+// all but 0 and 1 and drops fewer than eight digits left at the end; any other base reads base 64,
+// skipping characters outside the alphabet and dropping leftover bits.
+void DecodeBase(const uint8_t* text, size_t n, int base, Series* out);
 
 // The value of a hexadecimal digit, or -1.
 inline int HexDigitValue(int c) {

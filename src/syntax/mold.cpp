@@ -12,6 +12,7 @@
 #include "core/series.h"
 #include "core/stack.h"
 #include "eval/function.h"
+#include "graphics/image.h"
 #include "syntax/base_encoding.h"
 
 namespace {
@@ -155,7 +156,19 @@ void WriteMoldedString(Series* out, const Value& v) {
   AppendByte(out, '}');
 }
 
-int BinaryBase() { return 16; }
+// system/options/binary-base when it is the integer 2 or 64; 16 when it is anything else or any
+// step of the path is missing.
+int BinaryBase() {
+  static const Sym kSystem = Intern("system"), kOptions = Intern("options"), kBase = Intern("binary-base");
+  if (!g_global) return 16;
+  const Value* system = ContextFind(g_global, kSystem);
+  if (!system || system->type != T_OBJECT || !system->object) return 16;
+  const Value* options = ContextFind(system->object, kOptions);
+  if (!options || options->type != T_OBJECT || !options->object) return 16;
+  const Value* base = ContextFind(options->object, kBase);
+  if (!base || base->type != T_INTEGER) return 16;
+  return base->integer == 2 || base->integer == 64 ? int(base->integer) : 16;
+}
 
 void WriteBinary(Series* out, const Value& v) {
   const uint8_t* bytes = v.series->bytes + ClampedIndex(v);
@@ -255,20 +268,66 @@ void WriteFieldValue(Series* out, const Value& v, bool mold) {
   }
 }
 
+// Objects write their fields one per line, indented four spaces per nesting level, without self;
+// an object met again inside itself is cut short. Ports write their fixed list of fields.
 void WriteObject(Series* out, const Value& v, bool mold) {
+  static const char* const kPortFields[45] = {
+      "scheme",      "host",      "port-id",       "user",           "pass",
+      "target",      "path",      "proxy",         "access",         "allow",
+      "buffer-size", "limit",     "handler",       "status",         "size",
+      "date",        "url",       "sub-port",      "locals",         "state",
+      "timeout",     "local-ip",  "local-service", "remote-service", "last-remote-service",
+      "direction",   "key",       "strength",      "algorithm",      "block-chaining",
+      "init-vector", "padding",   "async-modes",   "remote-ip",      "local-port",
+      "remote-port", "backlog",   "device",        "speed",          "data-bits",
+      "parity",      "stop-bits", "rts-cts",       "user-data",      "awake"};
+  static const Sym self = Intern("self"), portMark = Intern("__port");
   Context* ctx = v.object;
   if (IsOpen(ctx)) {
     Append(out, "make object! [...]");
     return;
   }
-  Sym self = Intern("self");
+  const Value* portFlag = ContextFind(ctx, portMark);
+  if (portFlag && portFlag->type == T_LOGIC && portFlag->integer) {
+    // Field values are always molded; only a word differs: a lit-word when molding.
+    int depth = State().depth;
+    if (mold) Append(out, "make port! [");
+    {
+      DepthGuard guard(ctx);
+      struct Unraise {  // forming does not raise the depth
+        bool on;
+        explicit Unraise(bool o) : on(o) { State().depth -= on; }
+        ~Unraise() { State().depth += on; }
+      } unraise(!mold);
+      int indent = State().depth;
+      for (int i = 0; i < 45; ++i) {
+        if (mold || i > 0) NewLineIndent(out, indent);
+        Append(out, kPortFields[i]);
+        Append(out, ": ");
+        const Value* field = ContextFind(ctx, Intern(kPortFields[i]));
+        Value none;
+        if (!field) field = MakeNone(&none);
+        if (field->type == T_WORD && !mold)
+          WriteValue(out, *field, true);
+        else
+          WriteFieldValue(out, *field, true);
+      }
+    }
+    if (mold) {
+      NewLineIndent(out, depth);
+      AppendByte(out, ']');
+    } else {
+      AppendByte(out, '\n');
+    }
+    return;
+  }
   Append(out, "make object! [");
   int depth;
   {
     DepthGuard guard(ctx);
     depth = State().depth;
     for (int32_t i = 0; i < ctx->count; ++i) {
-      if (ctx->names[i] == self) continue;
+      if (ctx->names[i] == self) continue;  // exactly "self": other spellings are fields
       NewLineIndent(out, depth);
       Append(out, SymName(ctx->names[i]));
       Append(out, ": ");
@@ -418,6 +477,7 @@ void WriteValue(Series* out, const Value& v, bool mold) {
     case T_TIME: WriteTime(out, v.time.secs, v.time.nanos); break;
     case T_DATE: WriteDate(out, v); break;
     case T_MONEY: WriteMoney(out, v.integer); break;
+    case T_IMAGE: WriteImage(out, v); break;
     case T_BITSET: WriteBitset(out, v); break;
     case T_LIBRARY: Append(out, "library"); break;
     case T_ROUTINE: Append(out, "routine"); break;

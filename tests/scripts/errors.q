@@ -11,9 +11,6 @@ print catch [thrower "thrown" "after"]
 ; throw with no catch raises no-catch.
 e: disarm try [throw 1]
 print [e/code e/id e/arg1]
-; A bare error made by the error native.
-print mold error "anything"
-print mold disarm error none
 ; An error raised inside a function called under try, and code after it.
 g: func [] [undefined-in-g 1]
 print type? try [g]

@@ -7,6 +7,7 @@
   NAME.err     lines that must each appear on standard error (optional)
   NAME.status  expected exit status (optional, default 0)
   NAME.args    command-line arguments instead of the script's path; "{script}" stands for it
+  NAME.env     extra environment variables for this test, one KEY=VALUE a line (optional)
 """
 import os
 import shlex
@@ -45,6 +46,10 @@ def main():
 
     env = dict(os.environ)
     env.setdefault("Q2_SKIP_VIEW", "1")
+    for line in read(base + ".env", "").splitlines():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            env[key.strip()] = value
     proc = subprocess.run([exe] + args, input=stdin, capture_output=True,
                           cwd=os.path.dirname(base), env=env, timeout=600)
     out = proc.stdout.decode("latin-1")

@@ -90,4 +90,26 @@ TEST(Calendar, DayNumbers) {
     CivilDate c = CivilFromDays(z);
     EXPECT_EQ(DaysFromCivil(c.year, c.month, c.day), z);
   }
+  // Out-of-range days and months roll over; day 0 is the last day of the month before.
+  EXPECT_EQ(DaysFromCivil(2000, 3, 0), DaysFromCivil(2000, 2, 29));
+  EXPECT_EQ(DaysFromCivil(1970, 1, 0), -1);
+  EXPECT_EQ(DaysFromCivil(1900, 3, 0), DaysFromCivil(1900, 2, 28));  // 1900 is no leap year
+  EXPECT_EQ(DaysFromCivil(2020, 12, 31) - DaysFromCivil(2020, 1, 1) + 1, 366);
+  // Years before the common era and far ahead keep the round trip.
+  for (int64_t y : {-4713, -1, 0, 1, 1600, 2400, 99999}) {
+    CivilDate c = CivilFromDays(DaysFromCivil(y, 2, 29));
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    EXPECT_EQ(c.year, y);
+    EXPECT_EQ(c.month, leap ? 2 : 3);
+    EXPECT_EQ(c.day, leap ? 29 : 1);
+  }
+  // Every day of four centuries maps back to itself, one day after the other.
+  int64_t start = DaysFromCivil(1900, 1, 1);
+  CivilDate prev = CivilFromDays(start - 1);
+  for (int64_t z = start; z < start + 146097; ++z) {
+    CivilDate c = CivilFromDays(z);
+    ASSERT_EQ(DaysFromCivil(c.year, c.month, c.day), z);
+    ASSERT_TRUE(c.day == prev.day + 1 || (c.day == 1 && (c.month == prev.month % 12 + 1)));
+    prev = c;
+  }
 }

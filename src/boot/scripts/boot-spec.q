@@ -224,7 +224,9 @@
         ]
         standard: make object! [
             script: make object! [title: "Untitled" date: none name: none version: none file: none author: none needs: none]
-            port: none port-flags: none email: none face: none sound: none error: none port-state: none
+            port: none port-flags: none email: none face: none sound: none
+            error: make object! [code: none type: 'user id: 'message arg1: none arg2: none arg3: none near: none where: none]
+            port-state: none
             compress: none checksum: none net-interface: none shell: none crypt: none crypt-dh: none
             crypt-dsa: none crypt-dsa-sig: none crypt-rsa: none
         ]
