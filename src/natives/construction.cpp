@@ -4,9 +4,17 @@
 #include "eval/natives.h"
 #include "eval/object.h"
 #include "graphics/image.h"
+#include "natives/construction.h"
 
-Value* N_make(Value* result, Value* args, int) {
+namespace {
+MakerFn g_makers[kTypeCount];
+}
+
+void RegisterMaker(int type, MakerFn fn) { g_makers[type] = fn; }
+
+Value* N_make(Value* result, Value* args, int count) {
   const Value& type = args[0];
+  if (type.type == T_DATATYPE && g_makers[type.integer]) return g_makers[type.integer](result, args, count);
   if (type.type == T_OBJECT) return MakeObjectFromSpec(result, type.object, args[1]);
   if (type.type == T_DATATYPE) {
     switch (type.integer) {
