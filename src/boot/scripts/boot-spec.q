@@ -187,6 +187,579 @@
     do-browser: native ["Runs code in the browser." code [any-type!]]
 ]
 [
+    on: yes: true
+    off: no: false
+    zero: 0
+    view?: quirb-view?: true
+    link?: quirb-link?: quirb-pro?: quirb-encap?: quirb-command?: false
+    net-watch: false
+    null: #"^@"
+    backspace: bs: #"^H"
+    tab: #"^-"
+    newline: lf: #"^/"
+    newpage: #"^L"
+    slash: #"/"
+    backslash: #"\"
+    escape: #"^["
+    cr: #"^M"
+    crlf: "^M^/"
+    QUIRB: system
+    q: :quit
+    min: :minimum
+    max: :maximum
+    abs: :absolute
+    empty?: :tail?
+
+    func: make function! [
+        "Defines a user function with given spec and body."
+        spec [block!] "Help string (opt) followed by arg words (and opt type and string)"
+        body [block!] "The body block of the function"
+    ][
+        make function! spec body
+    ]
+    function: func [
+        "Defines a user function with local words."
+        spec [block!] "Optional help info followed by arg words (and optional type and string)"
+        vars [block!] "List of words that are local to the function"
+        body [block!] "The body block of the function"
+    ][
+        make function! head insert insert tail copy spec /local vars body
+    ]
+    does: func [
+        "A shortcut to define a function that has no arguments or locals."
+        body [block!] "The body block of the function"
+    ][
+        make function! copy [] body
+    ]
+    has: func [
+        "A shortcut to define a function that has local variables but no arguments."
+        locals [block!] body [block!]
+    ][
+        make function! head insert copy locals /local body
+    ]
+    context: func [
+        "Defines a unique (underived) object."
+        blk [block!] "Object variables and values."
+    ][
+        make object! blk
+    ]
+    throw-on-error: func [
+        "Evaluates a block, which if it results in an error, throws that error."
+        blk [block!]
+    ][
+        if error? set/any 'blk try blk [throw blk]
+        get/any 'blk
+    ]
+    ??: func [
+        "Prints a variable name followed by its molded value. (for debugging)"
+        'name
+        /local value
+    ][
+        either word? :name [
+            value: get :name
+            print rejoin [form name ": " mold :value]
+            :value
+        ][
+            print mold :name
+            :name
+        ]
+    ]
+    sign?: func [
+        "Returns sign of number as 1, 0, or -1 (to use as multiplier)."
+        number [number! money! time!]
+    ][
+        case [
+            number > (number - number) [1]
+            number < (number - number) [-1]
+            true [0]
+        ]
+    ]
+    as-pair: func [
+        "Combine X and Y values into a pair."
+        x [number!] y [number!]
+    ][
+        add multiply 1x0 to integer! x multiply 0x1 to integer! y
+    ]
+    mod: func [
+        "Compute a nonnegative remainder of A divided by B."
+        a [number! money! time!] b [number! money! time!] "Must be nonzero."
+        /local r
+    ][
+        r: a // b
+        if r < (r - r) [r: r + abs b]
+        r
+    ]
+    modulo: func [
+        "Wrapper for MOD that handles errors like REMAINDER. Negligible values (compared to A and B) are rounded to zero."
+        a [number! money! time!] b [number! money! time!]
+        /local r
+    ][
+        r: mod a abs b
+        either any [a - r = a r + b = b] [r - r] [r]
+    ]
+    component?: func [
+        "Returns true when the named component is part of this system."
+        name [word!]
+    ][
+        found? find system/components name
+    ]
+    boot-list: []
+    queue-boot: func [
+        "Queues a script to run once start-up is complete (kept for compatibility)."
+        script [file! url! block!]
+    ][
+        append boot-list script
+    ]
+    free-boot: func ["Empties the boot queue."] [clear boot-list]
+    usage: func ["Prints command-line arguments."] [
+        print {Usage: quirb-view [options] [script]
+  -s file   run script
+  -q        quiet
+  --do code run code
+  -v        show the version
+  -h        show this help}
+    ]
+    about: func ["Information about the interpreter."] [
+        print rejoin ["QUIRB 2 clone -- " system/version]
+    ]
+    set-net: func [
+        "Network setup: sets the default e-mail address and servers (see the protocols script)."
+        settings [block!]
+    ][
+        none
+    ]
+    bind?: func [
+        "Returns the context in which a word is bound."
+        word [any-word!]
+    ][
+        bound? :word
+    ]
+    funct: func [
+        "Defines a function with all set-words as locals."
+        spec [block!] "Help string (opt) followed by arg words (and opt type and string)"
+        body [block!] "The body block of the function"
+        /local locals
+    ][
+        spec: copy spec
+        locals: collect-words/deep/set/ignore body spec
+        unless empty? locals [
+            unless find spec /local [append spec /local]
+            append spec locals
+        ]
+        make function! spec body
+    ]
+    closure: func [
+        "Defines a function whose arguments and locals are fresh for each call."
+        spec [block!] body [block!]
+    ][
+        make function! spec body
+    ]
+    to-function: func [
+        "Converts a value into a function: functions stay, blocks become bodies."
+        value
+    ][
+        case [
+            any-function? :value [:value]
+            block? :value [make function! copy [] :value]
+            true [make function! copy [] reduce [:value]]
+        ]
+    ]
+    closure!: function!
+    closure?: :function?
+    to-closure: :to-function
+    cause-error: func [
+        "Causes an immediate error with the provided information."
+        err-type [word!] err-id [word!] args
+    ][
+        args: compose [(:args)]
+        do make error! compose [(err-type) (err-id) (args)]
+    ]
+    throw-error: func [
+        "Causes an immediate error with the provided information."
+        err-type [word!] err-id [word!] args
+    ][
+        cause-error err-type err-id args
+    ]
+    offset?: func [
+        "Returns the offset between two series positions."
+        series1 [series!] series2 [series!]
+    ][
+        subtract index? series2 index? series1
+    ]
+    found?: func [
+        "Returns TRUE if value is not NONE."
+        value
+    ][
+        not none? :value
+    ]
+    repend: func [
+        "Appends a reduced value to a series and returns the series head."
+        series [series! port!]
+        value
+        /only "Appends a block value as a block"
+    ][
+        either only [append/only series reduce :value] [append series reduce :value]
+    ]
+    ajoin: func [
+        "Reduces and joins a block of values into a new string, without spaces."
+        block [block!]
+    ][
+        append copy "" reduce block
+    ]
+    remold: func [
+        "Reduces and converts a value to a source text string."
+        value
+    ][
+        mold reduce :value
+    ]
+    array: func [
+        "Makes and initializes a series of a given size."
+        size [integer! block!] "Size or block of sizes for each dimension"
+        /initial "Specify an initial value for all elements"
+        value "Initial value"
+        /local block rest
+    ][
+        if block? size [
+            rest: next size
+            size: first size
+            if tail? rest [rest: none]
+        ]
+        block: make block! size
+        loop size [
+            append/only block case [
+                rest [either initial [array/initial rest :value] [array rest]]
+                series? :value [copy/deep :value]
+                any-function? :value [value]
+                true [:value]
+            ]
+        ]
+        block
+    ]
+    move: func [
+        "Moves a value or span of values in a series."
+        source [series!] "Source series"
+        offset [integer!] "Offset to move by, or index to move to"
+        /part "Move part of a series"
+        length [integer!] "The length of the part to move"
+        /to "Move to an index relative to the head of the series"
+        /local data
+    ][
+        unless length [length: 1]
+        data: copy/part source length
+        remove/part source length
+        either to [
+            insert at head source offset data
+        ][
+            insert skip source offset data
+        ]
+        source
+    ]
+    swap: func [
+        "Swaps the first values of two series."
+        series1 [series!] series2 [series!]
+        /local value
+    ][
+        unless any [tail? series1 tail? series2] [
+            value: first series1
+            change/only series1 first series2
+            change/only series2 :value
+        ]
+        series1
+    ]
+    extract: func [
+        "Extracts a value from a series at regular intervals."
+        series [series!]
+        width [integer!] "Size of each entry (the skip)"
+        /index "Extract from an offset position"
+        pos "The position" [number!]
+        /into "Provide an output series instead of creating a new one"
+        output [series!]
+    ][
+        unless index [pos: 1]
+        unless into [output: make series 0]
+        forskip series width [
+            if pos <= length? series [append/only output pick series pos]
+        ]
+        output
+    ]
+    alter: func [
+        "Appends a value when it is missing, removes it when found. Returns TRUE when added."
+        series [series!]
+        value
+        /local here
+    ][
+        either here: find/only series :value [remove here false] [append/only series :value true]
+    ]
+    first+: func [
+        "Returns the first value of a series held in a word, and moves the word to the next position."
+        'word [word!]
+        /local series
+    ][
+        series: get word
+        set word next series
+        first series
+    ]
+    last?: func [
+        "Returns TRUE if the series length is 1."
+        series [series!]
+    ][
+        1 = length? series
+    ]
+    take: func [
+        "Removes and returns one or more values from a series."
+        series [series! none!]
+        /part "Specifies a length or end position" range [number! series!]
+        /last "Take from the tail end"
+        /local value
+    ][
+        if none? series [return none]
+        either part [
+            either last [
+                range: either number? range [range] [length? range]
+                series: skip tail series negate range
+            ][]
+            value: copy/part series range
+            remove/part series range
+            value
+        ][
+            if last [series: back tail series]
+            unless tail? series [
+                value: first series
+                remove series
+                :value
+            ]
+        ]
+    ]
+    map-each: func [
+        "Evaluates a block for each value(s) in a series and returns them as a block."
+        'word [word! block!] "Word or block of words to set each time (local)"
+        data [block! string! binary!] "The series to traverse"
+        body [block!] "Block to evaluate each time"
+        /local result value
+    ][
+        result: copy []
+        foreach :word data [
+            unless unset? set/any 'value do body [append/only result :value]
+        ]
+        result
+    ]
+    collect-words: func [
+        "Collects unique words used in a block (used for context construction)."
+        block [block!]
+        /deep "Include nested blocks"
+        /set "Only include set-words"
+        /ignore "Ignore prior words"
+        words [object! block! none!] "Words to ignore"
+        /local result walk ignored
+    ][
+        result: copy []
+        ignored: case [object? words [words-of words] block? words [words] true [copy []]]
+        walk: func [blk [block! paren!] /local word value] [
+            foreach value blk [
+                case [
+                    any [set-word? :value all [not set any-word? :value]] [
+                        word: to word! :value
+                        unless any [find result word find ignored word] [append result word]
+                    ]
+                    all [deep any-block? :value] [walk :value]
+                ]
+            ]
+        ]
+        walk block
+        result
+    ]
+    !: :not
+    ++: func [
+        "Increments an integer or series index. Returns the prior value."
+        'word [word!]
+        /local value
+    ][
+        value: get word
+        set word either series? :value [next value] [value + 1]
+        :value
+    ]
+    --: func [
+        "Decrements an integer or series index. Returns the prior value."
+        'word [word!]
+        /local value
+    ][
+        value: get word
+        set word either series? :value [back value] [value - 1]
+        :value
+    ]
+    also: func [
+        "Returns the first value, but also evaluates the second."
+        value1 value2
+    ][
+        get/any 'value1
+    ]
+    quote: func [
+        "Returns the value passed to it without evaluation."
+        :value
+    ][
+        :value
+    ]
+    true?: func [
+        "Returns true if an expression can be used as true."
+        value
+    ][
+        not not :value
+    ]
+    default: func [
+        "Sets a word to a value when it is not set or is none. Returns its value."
+        'word [word!]
+        value
+    ][
+        unless all [value? word not none? get word] [set word :value]
+        get word
+    ]
+    resolve: func [
+        "Copies the values of the source's fields into the target object's fields of the same name."
+        target [object!] source [object!]
+        /only from [block!] "Only these words"
+        /all "Set fields that have a value in the target too (default: only none fields)"
+        /local value
+    ][
+        foreach word either only [from] [words-of source] [
+            if in target word [
+                value: get in source word
+                if any [all none? get in target word] [set in target word :value]
+            ]
+        ]
+        target
+    ]
+    dispatch: func [
+        "Waits for the ports of a block of port and action pairs and runs the action of the port that is ready."
+        port-block [block!]
+        /local ports ready
+    ][
+        ports: extract port-block 2
+        forever [
+            ready: wait ports
+            if ready [do select port-block ready]
+        ]
+    ]
+    info?: func [
+        "Returns a block of information about a file: size, date and type."
+        target [file! url!]
+    ][
+        either exists? target [
+            reduce ['size size? target 'date modified? target 'type either dir? target ['directory] ['file]]
+        ][none]
+    ]
+    modified?: func [
+        "Returns the last modified date of a file (none when it does not exist)."
+        target [file! url!]
+    ][
+        all [exists? target query target]
+    ]
+    echo: func [
+        "Copies console output to a file (none stops it); kept for compatibility."
+        target [file! none! logic!]
+    ][
+        none
+    ]
+    what-dir: func ["Returns the current directory path."] [copy system/script/path]
+    change-dir: func [
+        "Changes the active directory path."
+        dir [file!]
+    ][
+        dir: clean-path dirize dir
+        if dir? dir [system/script/path: dir]
+        system/script/path
+    ]
+    list-dir: func [
+        "Prints a multi-column sorted listing of a directory."
+        'dir [file! word! path! unset!]
+        /local files
+    ][
+        dir: either value? 'dir [dirize to file! dir] [what-dir]
+        files: sort read dir
+        foreach file files [print file]
+        exit
+    ]
+    undirize: func [
+        "Returns a copy of the path with any trailing slash removed."
+        path [file! string! url!]
+    ][
+        path: copy path
+        if #"/" = last path [remove back tail path]
+        path
+    ]
+    delete-dir: func [
+        "Deletes a directory including all files and subdirectories."
+        dir [file!]
+    ][
+        dir: dirize dir
+        foreach file read dir [
+            either dir? dir/:file [delete-dir dir/:file] [delete dir/:file]
+        ]
+        delete dir
+    ]
+    ls: :list-dir
+    pwd: :what-dir
+    rm: func ["Deletes a file." file [file!]] [delete file]
+    cd: func [
+        "Changes the active directory path."
+        'dir [file! word! path!]
+    ][
+        change-dir to file! dir
+    ]
+    more: func [
+        "Prints the contents of a file."
+        'file [file! word! path!]
+    ][
+        print read to file! file
+    ]
+    in-dir: func [
+        "Evaluates a block while in a directory."
+        dir [file!] "Directory to change to"
+        block [block!] "Block to evaluate"
+        /local old
+    ][
+        old: what-dir
+        change-dir dir
+        also try block change-dir old
+    ]
+    to-relative-file: func [
+        "Returns the relative portion of a file if in a subdirectory, or the original if not."
+        file [file! string!]
+        /local dir
+    ][
+        dir: what-dir
+        either find/match file dir [copy find/match file dir] [file]
+    ]
+    input: func [
+        "Inputs a string from the console. New-line character is removed."
+        /hide "Turns off echoing inputs"
+        /local line
+    ][
+        line: read-io system/ports/input 8191
+        if line [if #"^/" = last line [remove back tail line]]
+        line
+    ]
+    ask: func [
+        "Asks the user a question and returns the answer."
+        question [series!]
+        /hide "Turns off echoing inputs"
+    ][
+        prin question
+        input
+    ]
+    confirm: func [
+        "Confirms a user choice."
+        question [series!] "Prompt to user"
+        /with choices [string! block!]
+        /local response
+    ][
+        choices: any [choices ["y" "yes" "n" "no"]]
+        response: ask question
+        either string? choices [
+            response = choices
+        ][
+            found? find/part choices response 2
+        ]
+    ]
 ]
 [
     System: make object! [
