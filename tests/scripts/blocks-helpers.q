@@ -73,8 +73,8 @@ probe value? 'y
 probe use [a] [value? 'a]
 use 'z [z: 3]
 probe value? 'z
-use [q "doc" 5] [q: 1]
-probe value? 'q
+use [qq "doc" 5] [qq: 1]
+probe value? 'qq
 k: func [x] [use [x] [x]]
 probe k 42
 counter: use [n] [n: 0 does [n: n + 1]]

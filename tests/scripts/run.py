@@ -45,7 +45,6 @@ def main():
     expected_status = int(read(base + ".status", "0").strip())
 
     env = dict(os.environ)
-    env.setdefault("Q2_SKIP_VIEW", "1")
     for line in read(base + ".env", "").splitlines():
         if "=" in line:
             key, value = line.split("=", 1)

@@ -210,13 +210,6 @@
     abs: :absolute
     empty?: :tail?
 
-    func: make function! [
-        "Defines a user function with given spec and body."
-        spec [block!] "Help string (opt) followed by arg words (and opt type and string)"
-        body [block!] "The body block of the function"
-    ][
-        make function! spec body
-    ]
     function: func [
         "Defines a user function with local words."
         spec [block!] "Optional help info followed by arg words (and optional type and string)"
@@ -224,12 +217,6 @@
         body [block!] "The body block of the function"
     ][
         make function! head insert insert tail copy spec /local vars body
-    ]
-    does: func [
-        "A shortcut to define a function that has no arguments or locals."
-        body [block!] "The body block of the function"
-    ][
-        make function! copy [] body
     ]
     has: func [
         "A shortcut to define a function that has local variables but no arguments."

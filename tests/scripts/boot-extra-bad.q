@@ -1,0 +1,2 @@
+extra-defined: true
+undefined-in-module

@@ -1,0 +1,2 @@
+print "the script still runs"
+print value? 'extra-defined

@@ -1,0 +1,2 @@
+; Without the desktop script its words are missing, and the earlier definitions stay.
+print [value? 'black value? 'view function? :unview native? :alert]
