@@ -1,0 +1,1 @@
+QUIRB [title: "startup"]
