@@ -1,11 +1,16 @@
 // Loading and doing: load and do on text, binaries, blocks, files and functions.
+#include <sys/stat.h>
+
 #include <string>
 
+#include "core/errors.h"
 #include "core/series.h"
 #include "eval/eval.h"
 #include "eval/function.h"
 #include "eval/natives.h"
 #include "graphics/image.h"
+#include "natives/files.h"
+#include "natives/library.h"
 #include "syntax/loader.h"
 
 namespace {
@@ -16,12 +21,20 @@ Value* Unwrap(Value* result) {
   return result;
 }
 
-std::string PathText(const Value& file) { return std::string(TextAt(file), size_t(RemainingLength(file))); }
+// The host path of a file! (relative to the script base directory). A path the host cannot be
+// given (it holds a zero byte) is reported as a file that cannot be opened.
+std::string HostPath(const Value& file) {
+  std::string path = LocalPath(file);
+  if (!UsableHostPath(path)) RaiseError("cannot-open", path.c_str());
+  return path;
+}
 
 }  // namespace
 
-Value* N_load(Value* result, Value* args, int) {
+Value* N_load(Value* result, Value* args, int count) {
   const Value& source = args[0];
+  if (RefUsed(args, count, 3) && (source.type == T_STRING || source.type == T_FILE))
+    return LoadLibraryValue(result, source);  // load/library
   switch (source.type) {
     case T_STRING:
     case T_BINARY:
@@ -33,10 +46,14 @@ Value* N_load(Value* result, Value* args, int) {
       }
       LoadText(result, std::string(TextAt(source), size_t(RemainingLength(source))).c_str());
       return Unwrap(result);
-    case T_FILE:
-      if (LoadImageFile(result, PathText(source).c_str())) return result;
-      LoadFile(result, PathText(source).c_str());
+    case T_FILE: {
+      std::string path = HostPath(source);
+      // A directory gives its listing (or cannot-open without a trailing separator).
+      if (ReadDirectoryTarget(result, path)) return result;
+      if (LoadImageFile(result, path.c_str())) return result;
+      LoadFile(result, path.c_str());
       return Unwrap(result);
+    }
     default:
       *result = source;
       return result;
@@ -55,7 +72,11 @@ Value* N_do(Value* result, Value* args, int) {
     case T_PAREN: return DoBlock(result, v);
     case T_FILE: {
       Value block;
-      LoadFile(&block, PathText(v).c_str());
+      std::string path = HostPath(v);
+      // The host opens a directory like a file; there is no script in it to load.
+      struct stat st;
+      if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) RaiseError("cannot-open", FullHostPath(path).c_str());
+      LoadFile(&block, path.c_str());
       return DoBlock(result, block);
     }
     case T_FUNCTION:

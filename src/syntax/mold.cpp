@@ -13,6 +13,7 @@
 #include "core/stack.h"
 #include "eval/function.h"
 #include "graphics/image.h"
+#include "natives/library.h"
 #include "syntax/base_encoding.h"
 
 namespace {
@@ -481,6 +482,7 @@ void WriteValue(Series* out, const Value& v, bool mold) {
     case T_BITSET: WriteBitset(out, v); break;
     case T_LIBRARY: Append(out, "library"); break;
     case T_ROUTINE: Append(out, "routine"); break;
+    case T_STRUCT: WriteStruct(out, v); break;
     default: AppendByte(out, '?'); break;
   }
 }

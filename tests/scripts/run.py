@@ -7,7 +7,9 @@
   NAME.err     lines that must each appear on standard error (optional)
   NAME.status  expected exit status (optional, default 0)
   NAME.args    command-line arguments instead of the script's path; "{script}" stands for it
-  NAME.env     extra environment variables for this test, one KEY=VALUE a line (optional)
+  NAME.env     extra environment variables for this test, one KEY=VALUE a line (optional);
+               "{exedir}" in a value stands for the directory of the executable under test,
+               where the build also puts the test library quirbtestlib
 """
 import os
 import shlex
@@ -48,7 +50,7 @@ def main():
     for line in read(base + ".env", "").splitlines():
         if "=" in line:
             key, value = line.split("=", 1)
-            env[key.strip()] = value
+            env[key.strip()] = value.replace("{exedir}", os.path.dirname(exe))
     proc = subprocess.run([exe] + args, input=stdin, capture_output=True,
                           cwd=os.path.dirname(base), env=env, timeout=600)
     out = proc.stdout.decode("latin-1")

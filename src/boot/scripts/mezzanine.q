@@ -10,7 +10,7 @@ words-of: func [
     value
 ][
     case [
-        object? :value [next first value]
+        object? :value [copy next first value]
         any-function? :value [first :value]
         true [copy []]
     ]
@@ -19,7 +19,7 @@ values-of: func [
     "Returns the values of an object's words."
     value
 ][
-    either object? :value [next second value] [copy []]
+    either object? :value [copy next second value] [copy []]
 ]
 body-of: func [
     "Returns the fields of an object as set-words and values, or the body of a function."
