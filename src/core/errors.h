@@ -46,3 +46,6 @@ struct ErrorRecord {
 // Thrown by the throw native; the value is in g_thrownValue.
 struct ThrowSignal {};
 extern int g_catchDepth;
+
+// Raises the error an error! value describes (do of an error value).
+[[noreturn]] void RaiseErrorValue(const ErrorRecord* r);

@@ -1,5 +1,7 @@
 // Trapping and non-local exits: try, attempt, disarm, error, catch, throw, break, return, exit,
 // comment.
+#include <strings.h>
+
 #include <cstring>
 #include <string>
 
@@ -9,6 +11,8 @@
 #include "core/series.h"
 #include "eval/eval.h"
 #include "eval/natives.h"
+#include "natives/construction.h"
+#include "syntax/mold.h"
 
 int g_catchDepth = 0;
 static Value g_thrownValue;  // static storage: the collector sees what it holds
@@ -229,3 +233,58 @@ Value* N_exit(Value* result, Value*, int) {
 }
 
 Value* N_comment(Value* result, Value*, int) { return MakeNone(result); }
+
+// ---- errors made and raised by scripts ----
+
+namespace {
+
+int CategoryCode(const char* type) {
+  static const struct {
+    const char* name;
+    int code;
+  } categories[] = {{"throw", 0},    {"note", 100},  {"syntax", 200},  {"script", 300},   {"math", 400},
+                    {"access", 500}, {"command", 600}, {"resv700", 700}, {"user", 800}, {"internal", 900}};
+  for (const auto& c : categories)
+    if (strcasecmp(type, c.name) == 0) return c.code;
+  return 800;
+}
+
+// make error! "text" gives a user error with that message; make error! [type id arg1 arg2 arg3]
+// an error of that category and id. Other specs give the datatype back.
+Value* MakeErrorFromSpec(Value* result, Value* args, int) {
+  const Value& spec = args[1];
+  auto* r = GcNew<ErrorRecord>();
+  if (IsAnyString(spec.type)) {
+    r->code = 800;
+    r->type = "user";
+    r->id = "message";
+    r->args[0] = GcString(std::string(TextView(spec)));
+    r->kinds[0] = EARG_STRING;
+  } else if (spec.type == T_BLOCK) {
+    int32_t n = RemainingLength(spec);
+    const Value* cells = CellsAt(spec);
+    r->type = n > 0 && IsAnyWord(cells[0].type) ? SymName(cells[0].sym) : "user";
+    r->id = n > 1 && IsAnyWord(cells[1].type) ? SymName(cells[1].sym) : "message";
+    r->code = CategoryCode(r->type);
+    for (int32_t i = 2; i < n && i < 5; ++i) {
+      r->args[i - 2] = GcString(MoldText(cells[i], false));
+      r->kinds[i - 2] = EARG_STRING;
+    }
+  } else {
+    *result = args[0];
+    return result;
+  }
+  ClearCell(result)->type = T_ERROR;
+  result->error = r;
+  return result;
+}
+
+struct RegisterErrorMaker {
+  RegisterErrorMaker() { RegisterMaker(T_ERROR, MakeErrorFromSpec); }
+} registerErrorMaker;
+
+}  // namespace
+
+void RaiseErrorValue(const ErrorRecord* r) {
+  RaiseError(r->id ? r->id : "error", r->args[0], r->args[1]);
+}

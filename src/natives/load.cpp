@@ -82,6 +82,7 @@ Value* N_do(Value* result, Value* args, int) {
     case T_FUNCTION:
     case T_NATIVE:
     case T_ROUTINE: return CallWithArgs(result, v.func, nullptr, 0);
+    case T_ERROR: RaiseErrorValue(v.error);
     default:
       *result = v;
       return result;

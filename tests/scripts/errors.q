@@ -23,6 +23,15 @@ r: func [] [do [do [return 5]] 6]
 print r
 ex: func [] [exit 1]
 print mold ex
+; Scripts make errors with make error! and raise them with do.
+print mold make error! "boom"
+e: disarm try [do make error! "boom"]
+print [e/code e/type e/id e/arg2]
+e: disarm try [cause-error 'script 'invalid-arg "thing"]
+print [e/code e/id e/arg1]
+e: disarm try [do make error! [math zero-divide]]
+print [e/code e/type e/id]
+print [assert [1 = 1] error? try [assert [1 = 2]]]
 print "last line"
 break
 print "not printed: break at the top stops the script"
