@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+const Symbol* g_symbolTable = nullptr;
+
 namespace {
 
 struct NameTable {
@@ -19,6 +21,11 @@ NameTable& Table() {
   return *table;
 }
 
+// Keeps the exported table pointer on the vector's current storage.
+struct TablePointer {
+  TablePointer() { g_symbolTable = Table().symbols.data(); }
+} initTablePointer;
+
 Sym Add(std::string_view text) {
   NameTable& t = Table();
   char* copy = static_cast<char*>(std::malloc(text.size() + 1));
@@ -27,6 +34,7 @@ Sym Add(std::string_view text) {
   Sym id = static_cast<Sym>(t.symbols.size());
   t.symbols.push_back(Symbol{copy, static_cast<uint32_t>(text.size()), id, 0});
   t.ids.emplace(std::string_view(copy, text.size()), id);
+  g_symbolTable = t.symbols.data();
   return id;
 }
 
@@ -52,10 +60,10 @@ Sym Intern(std::string_view text) {
   return id;
 }
 
-const Symbol& SymInfo(Sym s) { return Table().symbols[s]; }
 
 void SetSymFlag(Sym s, uint32_t flag) {
   NameTable& t = Table();
+  g_symbolTable = t.symbols.data();
   t.symbols[s].flags |= flag;
   t.symbols[t.symbols[s].canon].flags |= flag;
 }

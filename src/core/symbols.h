@@ -19,7 +19,10 @@ struct Symbol {
 
 Sym Intern(std::string_view text);
 inline Sym Intern(const char* text) { return Intern(std::string_view(text)); }
-const Symbol& SymInfo(Sym s);
+
+// The table's storage (it moves when the table grows; read it through SymInfo).
+extern const Symbol* g_symbolTable;
+inline const Symbol& SymInfo(Sym s) { return g_symbolTable[s]; }
 inline const char* SymName(Sym s) { return SymInfo(s).name; }
 inline Sym SymCanon(Sym s) { return SymInfo(s).canon; }
 inline bool SameName(Sym a, Sym b) { return a == b || SymCanon(a) == SymCanon(b); }

@@ -15,7 +15,7 @@
 
 int g_exitState = EXIT_NONE;
 Value g_returnValue;
-Value g_traceBlock;
+Series* g_traceSeries = nullptr;
 int32_t g_tracePos = 0;
 
 namespace {
@@ -42,13 +42,15 @@ std::string Neighbourhood(const Value& block, int32_t p) {
 }
 
 void TraceError(const ErrorInfo& e) {
-  if (!HasValueSeries(g_traceBlock.type) || !g_traceBlock.series || g_traceBlock.series->length == 0) return;
+  if (!g_traceSeries || g_traceSeries->length == 0) return;
   static bool busy = false;  // molding the neighbourhood must not trace again
   if (busy) return;
   busy = true;
   std::string near;
   try {
-    near = Neighbourhood(g_traceBlock, g_tracePos);
+    Value block;
+    MakeSeriesValue(&block, T_BLOCK, g_traceSeries);
+    near = Neighbourhood(block, g_tracePos);
   } catch (...) {
   }
   busy = false;
@@ -76,11 +78,27 @@ void NameCallable(Value* value, Sym name) {
   if (value->type == T_NATIVE && value->func->nativeIndex < 0) {
     int row = FindNativeRow(SymName(name));
     if (row >= 0) {
-      value->func->nativeIndex = row;
+      SetNativeRow(value->func, row);
       value->func->name = name;
     }
   } else if (value->type == T_FUNCTION && value->func->name == 0) {
     value->func->name = name;
+  }
+}
+
+// Integer operators done in place: the same results the arithmetic and comparison natives give.
+void FastInteger(Value* result, uint8_t op, int64_t a, int64_t b) {
+  uint64_t x = uint64_t(a), y = uint64_t(b);
+  switch (op) {
+    case FAST_ADD: MakeInteger(result, int64_t(x + y)); break;
+    case FAST_SUB: MakeInteger(result, int64_t(x - y)); break;
+    case FAST_MUL: MakeInteger(result, int64_t(x * y)); break;
+    case FAST_EQ: MakeLogic(result, a == b); break;
+    case FAST_NE: MakeLogic(result, a != b); break;
+    case FAST_LT: MakeLogic(result, a < b); break;
+    case FAST_GT: MakeLogic(result, a > b); break;
+    case FAST_LE: MakeLogic(result, a <= b); break;
+    default: MakeLogic(result, a >= b); break;
   }
 }
 
@@ -134,44 +152,40 @@ Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
     ++*pos;
     Value right;
     EvalOne(&right, block, pos);
+    if (f->fastOp && result->type == T_INTEGER && right.type == T_INTEGER) {
+      FastInteger(result, f->fastOp, result->integer, right.integer);
+      continue;
+    }
     Value left = *result;
     CallInfix(result, f, left, right);
   }
   return result;
 }
 
-Value* EvalOne(Value* result, const Value& block, int32_t* pos) {
+namespace {
+
+// The less frequent kinds of value, kept out of EvalOne so its own frame stays small.
+[[gnu::noinline]] Value* EvalSetWord(Value* result, const Value& block, int32_t* pos, int32_t at) {
   Series* s = block.series;
-  if (*pos >= s->length) return MakeUnset(result);
-  int32_t at = (*pos)++;
-  Value* cell = &s->cells[at];
-  g_traceBlock = block;
-  g_tracePos = at;
+  Value word = s->cells[at];
+  Value value;
+  EvalNext(&value, block, pos);
+  SetTrace(word);
+  NameCallable(&value, word.sym);
+  // Assign through the block's cell (it keeps the lookup cache) unless the evaluation changed
+  // what stands there.
+  Value* target = &word;
+  if (at < s->length) {
+    Value* c = &s->cells[at];
+    if (c->type == T_SET_WORD && c->sym == word.sym && c->word.binding == word.word.binding) target = c;
+  }
+  AssignSetWord(target, value);
+  *result = value;
+  return result;
+}
+
+[[gnu::noinline]] Value* EvalOther(Value* result, const Value& block, int32_t* pos, Value* cell) {
   switch (cell->type) {
-    case T_WORD: {
-      Value* v = LookupWord(cell);
-      if (!v) NotDefined(*cell, block, *pos);
-      if (IsAnyFunction(v->type)) return CallFromBlock(result, v->func, block, pos);
-      *result = *v;
-      return result;
-    }
-    case T_SET_WORD: {
-      Value word = *cell;
-      Value value;
-      EvalNext(&value, block, pos);
-      SetTrace(word);
-      NameCallable(&value, word.sym);
-      // Assign through the block's cell (it keeps the lookup cache) unless the evaluation
-      // changed what stands there.
-      Value* target = &word;
-      if (at < s->length) {
-        Value* c = &s->cells[at];
-        if (c->type == T_SET_WORD && c->sym == word.sym && c->word.binding == word.word.binding) target = c;
-      }
-      AssignSetWord(target, value);
-      *result = value;
-      return result;
-    }
     case T_GET_WORD: {
       Value* v = LookupWord(cell);
       if (!v) RaiseError("not-defined", SymName(cell->sym));
@@ -182,10 +196,6 @@ Value* EvalOne(Value* result, const Value& block, int32_t* pos) {
       *result = *cell;
       result->type = T_WORD;
       return result;
-    case T_PAREN: {
-      Value paren = *cell;
-      return EvalBlock(result, paren, 0, g_current);
-    }
     case T_PATH: {
       Value path = *cell;
       return EvalPath(result, path, block, pos);
@@ -198,10 +208,40 @@ Value* EvalOne(Value* result, const Value& block, int32_t* pos) {
       *result = value;
       return result;
     }
-    case T_GET_PATH: {
+    default: {  // T_GET_PATH
       Value path = *cell;
       return GetPath(result, path);
     }
+  }
+}
+
+}  // namespace
+
+Value* EvalOne(Value* result, const Value& block, int32_t* pos) {
+  Series* s = block.series;
+  if (*pos >= s->length) return MakeUnset(result);
+  int32_t at = (*pos)++;
+  Value* cell = &s->cells[at];
+  g_traceSeries = s;
+  g_tracePos = at;
+  switch (cell->type) {
+    case T_WORD: {
+      Value* v = LookupWord(cell);
+      if (!v) NotDefined(*cell, block, *pos);
+      if (IsAnyFunction(v->type)) return CallFromBlock(result, v->func, block, pos);
+      *result = *v;
+      return result;
+    }
+    case T_SET_WORD: return EvalSetWord(result, block, pos, at);
+    case T_PAREN: {
+      Value paren = *cell;
+      return EvalBlock(result, paren, 0, g_current);
+    }
+    case T_GET_WORD:
+    case T_LIT_WORD:
+    case T_PATH:
+    case T_SET_PATH:
+    case T_GET_PATH: return EvalOther(result, block, pos, cell);
     default:
       *result = *cell;
       return result;

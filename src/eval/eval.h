@@ -12,7 +12,7 @@ extern int g_exitState;
 extern Value g_returnValue;  // what return stored (none after exit)
 
 // The block and position being evaluated, for error traces.
-extern Value g_traceBlock;
+extern Series* g_traceSeries;
 extern int32_t g_tracePos;
 
 // Evaluates the block from start to its end in the given context; the value of the last

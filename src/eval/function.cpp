@@ -1,6 +1,7 @@
 // Function records: spec parsing, creation, argument gathering and calls.
 #include "eval/function.h"
 
+#include <cstring>
 #include <unordered_set>
 
 #include "core/errors.h"
@@ -58,19 +59,20 @@ FunctionRecord* NewRecord() {
   return f;
 }
 
-// A small argument array on the C++ stack; rare larger calls use collected memory.
+// A small argument array on the C++ stack; rare larger calls use collected memory. Slots from
+// `from` on start as none; the caller fills the ones before.
 struct ArgBuffer {
   Value small[16];
   GcVector<Value> large;
   Value* cells;
-  explicit ArgBuffer(int n) {
+  explicit ArgBuffer(int n, int from = 0) {
     if (n <= 16) {
       cells = small;
     } else {
       large.resize(size_t(n));
       cells = large.data();
     }
-    for (int i = 0; i < n; ++i) MakeNone(&cells[i]);
+    for (int i = from; i < n; ++i) MakeNone(&cells[i]);
   }
 };
 
@@ -279,12 +281,26 @@ FunctionRecord* MakeNativeFromSpec(const Value& spec) {
   return f;
 }
 
+void SetNativeRow(FunctionRecord* f, int row) {
+  static const struct {
+    const char* name;
+    FastOp op;
+  } fastRows[] = {{"add", FAST_ADD},           {"subtract", FAST_SUB},        {"multiply", FAST_MUL},
+                  {"equal?", FAST_EQ},         {"not-equal?", FAST_NE},       {"lesser?", FAST_LT},
+                  {"greater?", FAST_GT},       {"lesser-or-equal?", FAST_LE}, {"greater-or-equal?", FAST_GE}};
+  f->nativeIndex = row;
+  f->nativeFn = row >= 0 ? kNativeTable[row].fn : nullptr;
+  f->fastOp = FAST_NONE;
+  for (const auto& fast : fastRows)
+    if (row >= 0 && std::strcmp(kNativeTable[row].name, fast.name) == 0) f->fastOp = fast.op;
+}
+
 FunctionRecord* NewNativeRecord(int row) {
   Value spec;
   LoadText(&spec, kNativeTable[row].spec);
   spec.series->flags &= ~SF_TAIL_NEWLINE;
   FunctionRecord* f = MakeNativeFromSpec(spec);
-  f->nativeIndex = row;
+  SetNativeRow(f, row);
   f->name = Intern(kNativeTable[row].name);
   if (g_doRow == -2) {
     g_doRow = FindNativeRow("do");
@@ -318,7 +334,7 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
       ~Restore() { g_runningNative = f; }
     } restore{outer};
     MakeNone(result);
-    return kNativeTable[f->nativeIndex].fn(result, args, count);
+    return f->nativeFn(result, args, count);
   }
   CheckStack();
   Context* frame = f->frame;
@@ -351,9 +367,10 @@ Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32
     return CallFunction(result, f, buf.cells, n);
   }
   int slots = f->slotCount;
-  ArgBuffer buf(slots);
+  ArgBuffer buf(slots, f->argCount);
   Value* args = buf.cells;
   for (int i = 0; i < f->argCount; ++i) GatherArg(&args[i], f->argKinds[i], block, pos);
+  if (f->refinementCount == 0 && nrefs == 0) return CallFunction(result, f, args, slots);
   bool used[kMaxRefinements] = {};
   for (int k = 0; k < nrefs; ++k) {
     int r = FindRefinement(f, refs[k]);
@@ -376,7 +393,7 @@ Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32
 }
 
 Value* CallInfix(Value* result, FunctionRecord* f, const Value& left, const Value& right) {
-  ArgBuffer buf(f->slotCount > 2 ? f->slotCount : 2);
+  ArgBuffer buf(f->slotCount > 2 ? f->slotCount : 2, 2);
   buf.cells[0] = left;
   buf.cells[1] = right;
   return CallFunction(result, f, buf.cells, f->slotCount > 2 ? f->slotCount : 2);

@@ -22,6 +22,8 @@ struct FunctionRecord {
   bool isInfix;
   bool isRoutine;
   int32_t nativeIndex;  // native table row, or -1 while not yet known
+  Value* (*nativeFn)(Value* result, Value* args, int count);  // that row's entry
+  uint8_t fastOp;       // FAST_*: an operator the evaluator computes itself for two integers
   void* routine;        // routines: the call description
   int32_t argCount;
   int32_t refinementCount;
@@ -44,7 +46,12 @@ constexpr int kMaxRefinementArgs = 256;
 constexpr int kMaxLocals = 255;
 constexpr int kMaxSlots = 500;
 
-Value* MakeFunctionValue(Value* v, FunctionRecord* f);  // function!, native! or routine! by record
+// Integer operations the evaluator does without a native call (results identical to the natives').
+enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUB, FAST_MUL, FAST_EQ, FAST_NE, FAST_LT, FAST_GT, FAST_LE, FAST_GE };
+
+Value* MakeFunctionValue(Value* v, FunctionRecord* f);
+// Ties a native record to a native table row (its entry and its integer fast path).
+void SetNativeRow(FunctionRecord* f, int row);  // function!, native! or routine! by record
 
 // Fills the argument, refinement and local tables from a spec block.
 void ParseSpec(FunctionRecord* f, const Value& spec);
