@@ -68,7 +68,7 @@ probe find "abc" make bitset! 5
 ; datatypes without a constructor give back the datatype
 foreach [type spec] reduce [
     char! 65  none! 1  logic! 1  money! 5  paren! [1]  path! [a b]
-    url! "x"  issue! "x"  tag! "x"  datatype! 1  error! "x"  unset! 0
+    url! "x"  issue! "x"  tag! "x"  datatype! 1  error! 5  unset! 0
 ] [probe make type spec]
 
 ; objects, functions and images have their own makers
