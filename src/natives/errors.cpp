@@ -143,19 +143,27 @@ Value* DisarmError(Value* out, const ErrorRecord* r) {
   return MakeObject(out, ctx);
 }
 
+// Evaluates a block under an error trap that restores the current context. A raised error gives
+// false (the block's value is then not in result).
+bool TrapBlock(Value* result, const Value& block) {
+  ContextGuard context;
+  try {
+    TrapGuard trap;
+    DoBlock(result, block);
+    return true;
+  } catch (const ScriptError&) {
+    return false;
+  }
+}
+
 Value* N_try(Value* result, Value* args, int) {
   Value block = args[0];
   if (!IsAnyBlock(block.type)) {
     *result = block;
     return result;
   }
-  ContextGuard context;
-  try {
-    TrapGuard trap;
-    return DoBlock(result, block);
-  } catch (const ScriptError&) {
-    return MakeTrappedError(result, block);
-  }
+  if (!TrapBlock(result, block)) MakeTrappedError(result, block);
+  return result;
 }
 
 Value* N_attempt(Value* result, Value* args, int) {
@@ -164,14 +172,11 @@ Value* N_attempt(Value* result, Value* args, int) {
     *result = block;
     return result;
   }
-  ContextGuard context;
-  try {
-    TrapGuard trap;
-    return DoBlock(result, block);
-  } catch (const ScriptError&) {
+  if (!TrapBlock(result, block)) {
     LastError().expectedTypes.clear();
-    return MakeNone(result);
+    MakeNone(result);
   }
+  return result;
 }
 
 Value* N_disarm(Value* result, Value* args, int) {

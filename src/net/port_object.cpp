@@ -15,18 +15,6 @@
 
 namespace {
 
-// The fields every port carries, in order (mold writes the same list).
-const char* const kPortFields[45] = {
-    "scheme",      "host",      "port-id",       "user",           "pass",
-    "target",      "path",      "proxy",         "access",         "allow",
-    "buffer-size", "limit",     "handler",       "status",         "size",
-    "date",        "url",       "sub-port",      "locals",         "state",
-    "timeout",     "local-ip",  "local-service", "remote-service", "last-remote-service",
-    "direction",   "key",       "strength",      "algorithm",      "block-chaining",
-    "init-vector", "padding",   "async-modes",   "remote-ip",      "local-port",
-    "remote-port", "backlog",   "device",        "speed",          "data-bits",
-    "parity",      "stop-bits", "rts-cts",       "user-data",      "awake"};
-
 // Identifies each port state: 172 plus four times this counter, which grows by one per port.
 int64_t g_portSerial = 0;
 

@@ -16,6 +16,18 @@
 #include "natives/library.h"
 #include "syntax/base_encoding.h"
 
+// The fields every port carries, in the order ports are molded.
+const char* const kPortFields[kPortFieldCount] = {
+    "scheme",      "host",      "port-id",       "user",           "pass",
+    "target",      "path",      "proxy",         "access",         "allow",
+    "buffer-size", "limit",     "handler",       "status",         "size",
+    "date",        "url",       "sub-port",      "locals",         "state",
+    "timeout",     "local-ip",  "local-service", "remote-service", "last-remote-service",
+    "direction",   "key",       "strength",      "algorithm",      "block-chaining",
+    "init-vector", "padding",   "async-modes",   "remote-ip",      "local-port",
+    "remote-port", "backlog",   "device",        "speed",          "data-bits",
+    "parity",      "stop-bits", "rts-cts",       "user-data",      "awake"};
+
 namespace {
 
 // Nesting of the write in progress and the containers being written (cycles are cut).
@@ -272,16 +284,6 @@ void WriteFieldValue(Series* out, const Value& v, bool mold) {
 // Objects write their fields one per line, indented four spaces per nesting level, without self;
 // an object met again inside itself is cut short. Ports write their fixed list of fields.
 void WriteObject(Series* out, const Value& v, bool mold) {
-  static const char* const kPortFields[45] = {
-      "scheme",      "host",      "port-id",       "user",           "pass",
-      "target",      "path",      "proxy",         "access",         "allow",
-      "buffer-size", "limit",     "handler",       "status",         "size",
-      "date",        "url",       "sub-port",      "locals",         "state",
-      "timeout",     "local-ip",  "local-service", "remote-service", "last-remote-service",
-      "direction",   "key",       "strength",      "algorithm",      "block-chaining",
-      "init-vector", "padding",   "async-modes",   "remote-ip",      "local-port",
-      "remote-port", "backlog",   "device",        "speed",          "data-bits",
-      "parity",      "stop-bits", "rts-cts",       "user-data",      "awake"};
   static const Sym self = Intern("self"), portMark = Intern("__port");
   Context* ctx = v.object;
   if (IsOpen(ctx)) {
@@ -301,7 +303,7 @@ void WriteObject(Series* out, const Value& v, bool mold) {
         ~Unraise() { State().depth += on; }
       } unraise(!mold);
       int indent = State().depth;
-      for (int i = 0; i < 45; ++i) {
+      for (int i = 0; i < kPortFieldCount; ++i) {
         if (mold || i > 0) NewLineIndent(out, indent);
         Append(out, kPortFields[i]);
         Append(out, ": ");

@@ -17,3 +17,7 @@ std::string MoldText(const Value& v, bool mold = true);
 
 // Appends text through the character-escape rule of molded strings, chars and files.
 void AppendEscaped(Series* out, const char* text, size_t n);
+
+// The fields every port object carries, in order.
+constexpr int kPortFieldCount = 45;
+extern const char* const kPortFields[kPortFieldCount];
