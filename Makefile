@@ -1,10 +1,14 @@
 # Wraps CMake. `make run` starts the console, `make test` builds and runs every test (also under
-# the sanitizers), `make bench` runs the benchmarks.
+# the sanitizers, and a short run of each fuzz target), `make fuzz` runs the fuzz targets longer
+# (FUZZ_SECONDS each), `make bench` runs the benchmarks.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := load mold parse encoding image draw
 
-.PHONY: all deps build build-asan run test test-fast bench clean
+.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench clean
 
 all: build
 
@@ -19,14 +23,25 @@ build-asan: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUIRB_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The fuzz targets: a clang build of their own (tests/fuzz).
+build-fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUIRB_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+# Runs every fuzz target for FUZZ_SECONDS; findings are left in $(FUZZ_BUILD)/fuzz-findings.
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do tests/fuzz/run.sh $(FUZZ_BUILD) $$t $(FUZZ_SECONDS) || exit 1; done
+
 run: build
 	@./$(BUILD)/quirb-view
 
 # The collector owns the heap, so leak detection is off under the sanitizers.
-test: build build-asan
+test: build build-asan build-fuzz
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -35,4 +50,4 @@ bench: build
 	@bench/run
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

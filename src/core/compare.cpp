@@ -2,6 +2,8 @@
 #include "core/compare.h"
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "core/series.h"
 #include "core/stack.h"
@@ -14,6 +16,63 @@ __int128 Instant(const Value& d) { return __int128(d.date.day) * 86400 + d.date.
 // The length of a time in nanoseconds: a time whose parts were left unnormalised still equals
 // the same length written normally.
 __int128 TotalNanos(const Value& t) { return __int128(t.time.secs) * 1000000000 + t.time.nanos; }
+
+// Equality of blocks that share or contain other blocks. A plain walk never ends on a block that
+// contains itself and takes exponential time on blocks that hold one another several times. Once
+// a comparison has met more than a few hundred blocks, each pair it starts comparing is
+// recorded as assumed equal (union-find over block positions), and a pair whose two sides are
+// already assumed equal answers true at once. That is sound because block equality is a
+// conjunction: any difference found makes the whole answer false, and without one the
+// assumptions hold. So every pair is walked at most once.
+constexpr int64_t kUntrackedBlocks = 256;
+
+struct BlockKey {
+  const Series* series;
+  int32_t index;
+  bool operator==(const BlockKey& o) const { return series == o.series && index == o.index; }
+};
+struct BlockKeyHash {
+  size_t operator()(const BlockKey& k) const { return std::hash<const void*>()(k.series) * 31 + size_t(k.index); }
+};
+
+struct BlockEquality {
+  int depth = 0;           // nesting of block comparisons in the current top-level comparison
+  int64_t blocksMet = 0;
+  std::unordered_map<BlockKey, int32_t, BlockKeyHash> ids;
+  std::vector<int32_t> parent;
+
+  int32_t Id(const Value& v) {
+    auto [it, added] = ids.emplace(BlockKey{v.series, ClampedIndex(v)}, int32_t(parent.size()));
+    if (added) parent.push_back(it->second);
+    return it->second;
+  }
+  int32_t Find(int32_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  }
+  // True when the pair is already assumed equal; otherwise (once tracking) assumes it.
+  bool AssumedEqual(const Value& a, const Value& b) {
+    if (++blocksMet <= kUntrackedBlocks) return false;
+    int32_t x = Find(Id(a)), y = Find(Id(b));
+    if (x == y) return true;
+    parent[x] = y;
+    return false;
+  }
+};
+BlockEquality g_blockEquality;
+
+struct BlockEqualityGuard {
+  BlockEqualityGuard() { ++g_blockEquality.depth; }
+  ~BlockEqualityGuard() {
+    BlockEquality& e = g_blockEquality;
+    if (--e.depth > 0) return;
+    if (e.blocksMet > kUntrackedBlocks) {
+      e.ids.clear();
+      e.parent.clear();
+    }
+    e.blocksMet = 0;
+  }
+};
 
 }  // namespace
 
@@ -51,6 +110,8 @@ bool ValuesEqual(const Value& a, const Value& b, bool strict) {
       if (n != RemainingLength(b)) return false;
       if (a.series == b.series && a.index == b.index) return true;
       CheckStack();
+      BlockEqualityGuard guard;
+      if (g_blockEquality.AssumedEqual(a, b)) return true;
       for (int32_t i = 0; i < n; ++i) {
         const Value* x = CellsAt(a) + i;
         const Value* y = CellsAt(b) + i;

@@ -163,11 +163,17 @@ namespace {
 
 enum class Walk { All, Known, Spec };
 
+// Deepest nesting of blocks a binding walk enters; deeper raises stack-overflow. Making nested
+// objects walks each spec with everything nested in it, so a nesting n deep costs n * n / 2
+// steps: this bound keeps that to seconds, where a million levels would take hours.
+constexpr int kMaxBindDepth = 10000;
+
 struct BindWalk {
   Walk mode;
   Context* ctx;
   const GcVector<Sym>* setWords;  // canon ids (Walk::Spec)
   std::unordered_set<const Series*> seen;  // each series is walked once, so cycles end
+  int depth = 0;
 
   bool Wants(const Value& w) const {
     if (mode == Walk::All) return true;
@@ -183,6 +189,8 @@ struct BindWalk {
   void Run(Series* s) {
     if (!seen.insert(s).second) return;
     CheckStack();
+    if (depth >= kMaxBindDepth) RaiseStackOverflow();
+    ++depth;
     for (int32_t i = 0; i < s->length; ++i) {
       Value* v = &s->cells[i];
       int t = v->type;
@@ -192,6 +200,7 @@ struct BindWalk {
         Run(v->series);
       }
     }
+    --depth;
   }
 };
 

@@ -26,7 +26,14 @@ void GcStart();
 // Stack size of the interpreter thread; the evaluator's nesting limits are chosen to fit in it.
 // The address sanitizer cannot clean up after an exception thrown more than 64 MB below the top of
 // a stack, so sanitizer builds use a smaller one.
-#ifdef __SANITIZE_ADDRESS__
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIRB_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)  // how clang says it
+#define QUIRB_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef QUIRB_ADDRESS_SANITIZER
 constexpr size_t kInterpreterStackBytes = size_t(60) << 20;
 #else
 constexpr size_t kInterpreterStackBytes = size_t(1) << 30;

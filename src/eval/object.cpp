@@ -214,3 +214,13 @@ Value* ObjectBodyBlock(Value* result, const Context* ctx) {
   }
   return result;
 }
+
+const Value* ObjectField(const Value& obj, const char* name) {
+  if (obj.type != T_OBJECT || !obj.object) return nullptr;
+  return ContextFind(obj.object, Intern(name));
+}
+
+const Value* ObjectFieldOfType(const Value& obj, const char* name, int type) {
+  const Value* v = ObjectField(obj, name);
+  return v && v->type == type ? v : nullptr;
+}

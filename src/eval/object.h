@@ -29,3 +29,8 @@ Value* ObjectWordsBlock(Value* result, const Context* ctx, bool withSelf);
 Value* ObjectValuesBlock(Value* result, Context* ctx, bool withObject);
 // Alternating set-words and values of the fields except self (third of an object, body-of).
 Value* ObjectBodyBlock(Value* result, const Context* ctx);
+
+// A field of an object value, or null when the value is no object or lacks the field.
+const Value* ObjectField(const Value& obj, const char* name);
+// The same, or null when the field holds a value of another type.
+const Value* ObjectFieldOfType(const Value& obj, const char* name, int type);

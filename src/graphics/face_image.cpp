@@ -11,6 +11,7 @@
 #include "core/context.h"
 #include "core/series.h"
 #include "core/stack.h"
+#include "eval/object.h"
 #include "graphics/draw.h"
 #include "graphics/effects.h"
 #include "graphics/image.h"
@@ -20,16 +21,6 @@
 namespace {
 
 constexpr int kMaxDepth = 9;
-
-const Value* Field(const Value& obj, const char* name) {
-  if (obj.type != T_OBJECT || !obj.object) return nullptr;
-  return ContextFind(obj.object, Intern(name));
-}
-
-const Value* FieldOfType(const Value& obj, const char* name, int type) {
-  const Value* v = Field(obj, name);
-  return v && v->type == type ? v : nullptr;
-}
 
 Rgb ColorOf(const Value& t) {
   return {t.tuple[0], t.len > 1 ? t.tuple[1] : uint8_t(0), t.len > 2 ? t.tuple[2] : uint8_t(0)};
@@ -45,7 +36,7 @@ void Paint(ImageBuffer* img, int x, int y, Rgb c) {
 void DrawFaceImage(ImageBuffer* img, const Value& face, const Value& image) {
   Value effect;
   MakeNone(&effect);
-  if (const Value* e = Field(face, "effect")) effect = *e;
+  if (const Value* e = ObjectField(face, "effect")) effect = *e;
   const ImageBuffer* src = ApplyEffects(image, effect);
   if (!src) src = image.image;
   ImageBuffer* layer = NewImageBuffer(img->width, img->height);
@@ -65,15 +56,15 @@ void DrawFaceImage(ImageBuffer* img, const Value& face, const Value& image) {
 void DrawFaceText(ImageBuffer* img, const Value& face, const Value& text) {
   int64_t s = 1, glyph = 8;
   Rgb colour{0, 0, 0};
-  if (const Value* font = FieldOfType(face, "font", T_OBJECT)) {
-    const Value* size = Field(*font, "size");
+  if (const Value* font = ObjectFieldOfType(face, "font", T_OBJECT)) {
+    const Value* size = ObjectField(*font, "size");
     if (size && IsNumber(size->type)) {
       double d = size->type == T_INTEGER ? double(size->integer) : size->decimal;
       int64_t n = d == d ? int64_t(std::clamp(d, -1000.0, 1000.0)) : 0;
       s = n < 5 ? 1 : std::min<int64_t>((n + 4) / 9, 8);
       glyph = 8 * s;
     }
-    if (const Value* c = FieldOfType(*font, "color", T_TUPLE)) colour = ColorOf(*c);
+    if (const Value* c = ObjectFieldOfType(*font, "color", T_TUPLE)) colour = ColorOf(*c);
   }
   int64_t y = (int64_t(img->height) - glyph) / 2;
   if (y < -1) y = 0;
@@ -99,10 +90,10 @@ ImageBuffer* Render(const Value& face, int depth) {
   CheckStack();
 
   // 1. Size: the face's size; a face without one of positive size takes its image's size.
-  const Value* image = Field(face, "image");
+  const Value* image = ObjectField(face, "image");
   const ImageBuffer* pixels = image ? PixelsOf(*image) : nullptr;
   int64_t w = 1, h = 1;
-  if (const Value* size = FieldOfType(face, "size", T_PAIR)) {
+  if (const Value* size = ObjectFieldOfType(face, "size", T_PAIR)) {
     w = size->pair.x, h = size->pair.y;
     if ((w < 1 || h < 1) && pixels) w = pixels->width, h = pixels->height;
   }
@@ -113,7 +104,7 @@ ImageBuffer* Render(const Value& face, int depth) {
   for (size_t i = 0; i < n; ++i) img->pixels[i * 4 + 3] = 255;
 
   // 2. Colour.
-  if (const Value* c = FieldOfType(face, "color", T_TUPLE)) {
+  if (const Value* c = ObjectFieldOfType(face, "color", T_TUPLE)) {
     Rgb colour = ColorOf(*c);
     for (int y = 0; y < img->height; ++y)
       for (int x = 0; x < img->width; ++x) Paint(img, x, y, colour);
@@ -123,7 +114,7 @@ ImageBuffer* Render(const Value& face, int depth) {
   if (pixels) DrawFaceImage(img, face, *image);
 
   // 4. DRAW block of the effect.
-  const Value* effect = Field(face, "effect");
+  const Value* effect = ObjectField(face, "effect");
   Value block;
   if (effect && effect->type != T_NONE && effect->type != T_UNSET && FindDrawBlock(*effect, &block)) {
     ResetDrawGeometry();
@@ -132,9 +123,9 @@ ImageBuffer* Render(const Value& face, int depth) {
   }
 
   // 5. Edge: a one-pixel border.
-  if (const Value* edge = FieldOfType(face, "edge", T_OBJECT)) {
-    const Value* c = FieldOfType(*edge, "color", T_TUPLE);
-    const Value* size = FieldOfType(*edge, "size", T_PAIR);
+  if (const Value* edge = ObjectFieldOfType(face, "edge", T_OBJECT)) {
+    const Value* c = ObjectFieldOfType(*edge, "color", T_TUPLE);
+    const Value* size = ObjectFieldOfType(*edge, "size", T_PAIR);
     if (c && size && (size->pair.x > 0 || size->pair.y > 0)) {
       Rgb colour = ColorOf(*c);
       for (int x = 0; x < img->width; ++x) Paint(img, x, 0, colour), Paint(img, x, img->height - 1, colour);
@@ -143,7 +134,7 @@ ImageBuffer* Render(const Value& face, int depth) {
   }
 
   // 6. Text.
-  if (const Value* text = Field(face, "text"); text && (text->type == T_STRING || text->type == T_BLOCK))
+  if (const Value* text = ObjectField(face, "text"); text && (text->type == T_STRING || text->type == T_BLOCK))
     DrawFaceText(img, face, *text);
 
   // 7. Children, each rendered on its own and blitted at its offset.
@@ -151,11 +142,11 @@ ImageBuffer* Render(const Value& face, int depth) {
     ImageBuffer* part = Render(sub, depth + 1);
     if (!part) return;
     int64_t ox = 0, oy = 0;
-    if (const Value* off = FieldOfType(sub, "offset", T_PAIR)) ox = off->pair.x, oy = off->pair.y;
+    if (const Value* off = ObjectFieldOfType(sub, "offset", T_PAIR)) ox = off->pair.x, oy = off->pair.y;
     Blit(img, part, int(std::clamp<int64_t>(ox, INT32_MIN / 2, INT32_MAX / 2)),
          int(std::clamp<int64_t>(oy, INT32_MIN / 2, INT32_MAX / 2)), part->width, part->height);
   };
-  if (const Value* field = Field(face, "pane")) {
+  if (const Value* field = ObjectField(face, "pane")) {
     const Value pane = *field;  // copied: nothing is held by pointer across the recursion
     if (pane.type == T_BLOCK) {
       for (int32_t i = 0; i < RemainingLength(pane); ++i) {

@@ -234,6 +234,34 @@ void PutPixel(ImageBuffer* img, int x, int y, Rgb c) {
   p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 0;
 }
 
+namespace {
+
+// Bresenham's minor-axis steps after i major-axis steps: the k that keeps the error term
+// 2·minor − major + 2·minor·i − 2·major·k within (2·minor − 2·major, 2·minor], that is
+// ceil((2·minor·i − major) / (2·major)). It lets a line start where it meets the image.
+int64_t MinorSteps(int64_t i, int64_t major, int64_t minor) {
+  if (major == 0) return 0;
+  __int128 num = __int128(2) * minor * i - major, den = __int128(2) * major;
+  __int128 q = num / den;  // truncated toward zero: the ceiling for negative quotients
+  if (num > 0 && num % den != 0) ++q;
+  return int64_t(q);
+}
+
+// The first step in [lo, hi] where a predicate that turns true and stays true holds; hi + 1 if none.
+template <typename Pred>
+int64_t FirstStep(int64_t lo, int64_t hi, Pred pred) {
+  while (lo <= hi) {
+    int64_t mid = lo + (hi - lo) / 2;
+    if (pred(mid))
+      hi = mid - 1;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+}  // namespace
+
 void ThickLine(ImageBuffer* img, int x0, int y0, int x1, int y1, Rgb c, int width) {
   if (!img || !img->pixels) return;
   int h = std::max(width, 1) / 2;
@@ -241,31 +269,47 @@ void ThickLine(ImageBuffer* img, int x0, int y0, int x1, int y1, Rgb c, int widt
   if (std::max(x0, x1) + int64_t(h) < 0 || std::min(x0, x1) - int64_t(h) >= img->width ||
       std::max(y0, y1) + int64_t(h) < 0 || std::min(y0, y1) - int64_t(h) >= img->height)
     return;
+  // Returns true once a square covered the whole image: later ones can only repaint it.
   auto plot = [&](int64_t x, int64_t y) {
     int64_t xa = std::max<int64_t>(x - h, 0), xb = std::min<int64_t>(x + h, img->width - 1);
     int64_t ya = std::max<int64_t>(y - h, 0), yb = std::min<int64_t>(y + h, img->height - 1);
     for (int64_t py = ya; py <= yb; ++py)
       for (int64_t px = xa; px <= xb; ++px) PutPixel(img, int(px), int(py), c);
+    return xa == 0 && ya == 0 && xb == img->width - 1 && yb == img->height - 1;
   };
+  // One Bresenham walk along the longer (major) axis. End points may lie far outside the image,
+  // so only the steps whose square can reach it are walked, starting in the state the walk from
+  // the first end point would have there.
   int64_t dx = std::llabs(int64_t(x1) - x0), dy = std::llabs(int64_t(y1) - y0);
   int64_t sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-  int64_t x = x0, y = y0;
-  if (dx >= dy) {
-    int64_t err = 2 * dy - dx;
-    for (int64_t i = 0; i <= dx; ++i) {
-      plot(x, y);
-      if (err > 0) y += sy, err -= 2 * dx;
-      err += 2 * dy;
-      x += sx;
-    }
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  const int64_t ma0 = xMajor ? x0 : y0, mi0 = xMajor ? y0 : x0;
+  const int64_t sma = xMajor ? sx : sy, smi = xMajor ? sy : sx;
+  const int64_t maLast = (xMajor ? img->width : img->height) - 1 + h;
+  const int64_t miLast = (xMajor ? img->height : img->width) - 1 + h;
+  int64_t lo = 0, hi = major;
+  if (sma > 0)
+    lo = std::max(lo, -h - ma0), hi = std::min(hi, maLast - ma0);
+  else
+    lo = std::max(lo, ma0 - maLast), hi = std::min(hi, ma0 + h);
+  auto minorAt = [&](int64_t i) { return mi0 + smi * MinorSteps(i, major, minor); };
+  if (smi > 0) {
+    lo = FirstStep(lo, hi, [&](int64_t i) { return minorAt(i) >= -h; });
+    hi = FirstStep(lo, hi, [&](int64_t i) { return minorAt(i) > miLast; }) - 1;
   } else {
-    int64_t err = 2 * dx - dy;
-    for (int64_t i = 0; i <= dy; ++i) {
-      plot(x, y);
-      if (err > 0) x += sx, err -= 2 * dy;
-      err += 2 * dx;
-      y += sy;
-    }
+    lo = FirstStep(lo, hi, [&](int64_t i) { return minorAt(i) <= miLast; });
+    hi = FirstStep(lo, hi, [&](int64_t i) { return minorAt(i) < -h; }) - 1;
+  }
+  if (lo > hi) return;
+  int64_t k = MinorSteps(lo, major, minor);
+  int64_t ma = ma0 + sma * lo, mi = mi0 + smi * k;
+  int64_t err = int64_t(__int128(2) * minor - major + __int128(2) * minor * lo - __int128(2) * major * k);
+  for (int64_t i = lo; i <= hi; ++i) {
+    if (xMajor ? plot(ma, mi) : plot(mi, ma)) return;
+    if (err > 0) mi += smi, err -= 2 * major;
+    err += 2 * minor;
+    ma += sma;
   }
 }
 

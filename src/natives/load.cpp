@@ -11,6 +11,8 @@
 #include "graphics/image.h"
 #include "natives/files.h"
 #include "natives/library.h"
+#include "net/protocols.h"
+#include "net/sound.h"
 #include "syntax/loader.h"
 
 namespace {
@@ -43,6 +45,7 @@ Value* N_load(Value* result, Value* args, int count) {
         if (LooksLikeImage(bytes, size_t(RemainingLength(source))) &&
             DecodeImage(result, bytes, size_t(RemainingLength(source)))->type == T_IMAGE)
           return result;
+        if (WaveToSound(result, bytes, size_t(RemainingLength(source)))) return result;
       }
       LoadText(result, std::string(TextAt(source), size_t(RemainingLength(source))).c_str());
       return Unwrap(result);
@@ -51,8 +54,17 @@ Value* N_load(Value* result, Value* args, int count) {
       // A directory gives its listing (or cannot-open without a trailing separator).
       if (ReadDirectoryTarget(result, path)) return result;
       if (LoadImageFile(result, path.c_str())) return result;
+      if (LoadWaveFile(result, path.c_str())) return result;
       LoadFile(result, path.c_str());
       return Unwrap(result);
+    }
+    case T_URL: {
+      // The resource is read as text, then taken like binary data: image, sound or source.
+      Value text;
+      if (!ReadUrlText(&text, source)) return MakeNone(result);
+      Value data;
+      MakeBinary(&data, TextAt(text), size_t(RemainingLength(text)));
+      return N_load(result, &data, 1);
     }
     default:
       *result = source;

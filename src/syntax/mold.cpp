@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 #include "core/calendar.h"
 #include "core/context.h"
@@ -30,10 +31,14 @@ const char* const kPortFields[kPortFieldCount] = {
 
 namespace {
 
-// Nesting of the write in progress and the containers being written (cycles are cut).
+// Nesting of the write in progress and the containers being written (cycles are cut). The first
+// few open containers are scanned; deeper ones are also kept in a hash set, so the cycle check
+// stays cheap however deep the nesting (a million nested blocks would otherwise take hours).
+constexpr size_t kScannedOpen = 32;
 struct MoldState {
   int depth = 0;
   GcVector<const void*> open;
+  std::unordered_multiset<const void*> deepOpen;  // open[kScannedOpen...], also held by `open`
 };
 MoldState& State() {
   static MoldState state;  // static storage is a collector root
@@ -46,18 +51,24 @@ struct DepthGuard {
     MoldState& s = State();
     ++s.depth;
     s.open.push_back(container);
+    if (s.open.size() > kScannedOpen) s.deepOpen.insert(container);
   }
   ~DepthGuard() {
     MoldState& s = State();
     --s.depth;
+    if (s.open.size() > kScannedOpen) s.deepOpen.erase(s.deepOpen.find(s.open.back()));
     s.open.pop_back();
+    // After a deep write the list's storage would keep what it held alive: let it go.
+    if (s.open.empty() && s.open.capacity() > 1024) GcVector<const void*>().swap(s.open);
   }
 };
 
 bool IsOpen(const void* container) {
-  for (const void* p : State().open)
-    if (p == container) return true;
-  return false;
+  const MoldState& s = State();
+  size_t scanned = s.open.size() < kScannedOpen ? s.open.size() : kScannedOpen;
+  for (size_t i = 0; i < scanned; ++i)
+    if (s.open[i] == container) return true;
+  return s.open.size() > kScannedOpen && s.deepOpen.count(container) > 0;
 }
 
 void Append(Series* out, const char* text) { AppendText(out, text); }

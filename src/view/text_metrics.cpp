@@ -9,6 +9,7 @@
 
 #include "core/context.h"
 #include "core/series.h"
+#include "eval/object.h"
 
 const uint8_t LineHeightTable[kGlyphSizes] = {
     9,  10, 11, 12, 14, 15, 16, 17,      // 8 to 15
@@ -37,17 +38,6 @@ int64_t Sub(int64_t a, int64_t b) {
   return r;
 }
 
-// A field of an object, or null when the value is no object or has no such field.
-const Value* Field(const Value& obj, const char* name) {
-  if (obj.type != T_OBJECT || !obj.object) return nullptr;
-  return ContextFind(obj.object, Intern(name));
-}
-
-const Value* FieldOfType(const Value& obj, const char* name, int type) {
-  const Value* v = Field(obj, name);
-  return v && v->type == type ? v : nullptr;
-}
-
 bool ContainsNoCase(std::string_view text, std::string_view word) {
   std::string lower(text);
   for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -56,7 +46,7 @@ bool ContainsNoCase(std::string_view text, std::string_view word) {
 
 // The pair of a field, (0, 0) when it is missing or no pair.
 void PairField(const Value& obj, const char* name, int64_t* x, int64_t* y) {
-  const Value* v = FieldOfType(obj, name, T_PAIR);
+  const Value* v = ObjectFieldOfType(obj, name, T_PAIR);
   *x = v ? v->pair.x : 0;
   *y = v ? v->pair.y : 0;
 }
@@ -64,14 +54,14 @@ void PairField(const Value& obj, const char* name, int64_t* x, int64_t* y) {
 // Where text starts inside a face: para/origin + font/offset.
 void TextOrigin(const Value& face, int64_t* x, int64_t* y) {
   int64_t px = 0, py = 0, fx = 0, fy = 0;
-  if (const Value* para = FieldOfType(face, "para", T_OBJECT)) PairField(*para, "origin", &px, &py);
-  if (const Value* font = FieldOfType(face, "font", T_OBJECT)) PairField(*font, "offset", &fx, &fy);
+  if (const Value* para = ObjectFieldOfType(face, "para", T_OBJECT)) PairField(*para, "origin", &px, &py);
+  if (const Value* font = ObjectFieldOfType(face, "font", T_OBJECT)) PairField(*font, "offset", &fx, &fy);
   *x = Add(px, fx);
   *y = Add(py, fy);
 }
 
 // The face's text when it is a string, else null.
-const Value* TextString(const Value& face) { return FieldOfType(face, "text", T_STRING); }
+const Value* TextString(const Value& face) { return ObjectFieldOfType(face, "text", T_STRING); }
 
 // The position just after the n-th line feed of the text (0 for n <= 0); with fewer line feeds,
 // just after the last one, or 0 when there is none.
@@ -93,11 +83,11 @@ int32_t LineLength(const Series* s, int32_t start) {
 
 FaceFont FaceFontOf(const Value& face) {
   FaceFont f{12, false};
-  const Value* font = FieldOfType(face, "font", T_OBJECT);
+  const Value* font = ObjectFieldOfType(face, "font", T_OBJECT);
   if (!font) return f;
-  if (const Value* size = FieldOfType(*font, "size", T_INTEGER); size && size->integer > 0)
+  if (const Value* size = ObjectFieldOfType(*font, "size", T_INTEGER); size && size->integer > 0)
     f.size = std::min(size->integer, kMaxFontSize);
-  if (const Value* name = FieldOfType(*font, "name", T_STRING)) {
+  if (const Value* name = ObjectFieldOfType(*font, "name", T_STRING)) {
     std::string_view n = TextView(*name);
     f.fixed = ContainsNoCase(n, "courier") || ContainsNoCase(n, "fixed") || ContainsNoCase(n, "mono");
   }
@@ -143,11 +133,11 @@ Value* SizeText(Value* out, const Value& face) {
 
   int64_t tab = 40;
   int64_t wrapWidth = -1;  // no wrapping
-  if (const Value* para = FieldOfType(face, "para", T_OBJECT)) {
-    if (const Value* tabs = FieldOfType(*para, "tabs", T_INTEGER); tabs && tabs->integer > 0)
+  if (const Value* para = ObjectFieldOfType(face, "para", T_OBJECT)) {
+    if (const Value* tabs = ObjectFieldOfType(*para, "tabs", T_INTEGER); tabs && tabs->integer > 0)
       tab = std::min(tabs->integer, kMaxTabWidth);
-    const Value* wrap = FieldOfType(*para, "wrap?", T_LOGIC);
-    const Value* size = FieldOfType(face, "size", T_PAIR);
+    const Value* wrap = ObjectFieldOfType(*para, "wrap?", T_LOGIC);
+    const Value* size = ObjectFieldOfType(face, "size", T_PAIR);
     if (wrap && wrap->integer && size && size->pair.x > 8) {
       int64_t ox, oy, mx, my;
       PairField(*para, "origin", &ox, &oy);
@@ -252,7 +242,7 @@ Value* CaretToOffset(Value* out, const Value& face, const Value& offset) {
 Value* OffsetToCaret(Value* out, const Value& face, const Value& offset) {
   const Value* text = TextString(face);
   if (!text) {
-    const Value* v = Field(face, "text");
+    const Value* v = ObjectField(face, "text");
     if (v)
       *out = *v;
     else

@@ -16,6 +16,10 @@
                        the driver runs 1000 echo clients one after another and 50 that drop
                        mid-message, checks that the server's descriptor count is back where
                        it was, and ends the server by sending "quit"
+      http, https, ftp, smtp, pop, imap, ... VAR
+                       protocol servers run by proto_peers.py (its doc string lists them), in a
+                       Python that has pyftpdlib, aiosmtpd and twisted
+  NAME.noerr  texts that must not appear on standard error or output (optional)
 Every peer is stopped when the test ends.
 """
 import os
@@ -26,6 +30,7 @@ import subprocess
 import sys
 import threading
 import time
+import importlib.util
 
 BANNER = "QUIRB 2 clone -- 2.7.8.3.1 (demo25-2026-11-14)\n"
 HOST = "127.0.0.1"
@@ -86,11 +91,42 @@ class UdpServer(socketserver.ThreadingUDPServer):
     daemon_threads = True
 
 
+PROTO_KINDS = ("http", "https", "https-self-signed", "ftp", "ftp-legacy", "smtp", "smtp-auth", "smtp-login",
+               "smtp-helo", "pop", "imap", "silent", "endless", "imap-hostile")
+
+
+def proto_python():
+    """This Python when it has the protocol server packages, else the system's (Debian's) one."""
+    if all(importlib.util.find_spec(m) for m in ("pyftpdlib", "aiosmtpd", "twisted")):
+        return sys.executable
+    return "/usr/bin/python3"
+
+
 class Peers:
     def __init__(self):
         self.env = {}
         self.stoppers = []
         self.load_var = None
+        self.proto = []
+
+    def start_proto(self):
+        """Starts the protocol servers asked for, in one helper process."""
+        if not self.proto:
+            return
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "proto_peers.py")
+        child = subprocess.Popen([proto_python(), script, *self.proto], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, text=True)
+        self.stoppers.append(lambda: (child.stdin.close(), child.wait(timeout=30)))
+        for line in child.stdout:
+            line = line.strip()
+            if line == "ready":
+                break
+            name, value = line.split("=", 1)
+            self.env[name] = value
+        else:
+            raise SystemExit("the protocol servers did not start")
+        # Loopback traffic must not go through a proxy the environment may name.
+        self.env["NO_PROXY"] = self.env["no_proxy"] = "127.0.0.1,localhost"
 
     def start(self, kind, var):
         if kind == "free":
@@ -113,6 +149,8 @@ class Peers:
                         s.sendto(b"tick", (HOST, port))
             threading.Thread(target=tick, daemon=True).start()
             self.stoppers.append(stop.set)
+        elif kind in PROTO_KINDS:
+            self.proto.append(f"{kind}={var}")
         elif kind == "load-clients":
             self.env[var] = str(free_port())
             self.load_var = var
@@ -203,6 +241,7 @@ def main():
             if line.strip():
                 kind, var = line.split()
                 peers.start(kind, var)
+        peers.start_proto()
         env.update(peers.env)
         proc = subprocess.Popen([exe, base + ".q"], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, cwd=os.path.dirname(base), env=env)
@@ -231,6 +270,9 @@ def main():
     for line in expected_err.splitlines():
         if line and line not in err:
             failures.append(f"standard error lacks: {line!r}")
+    for line in read(base + ".noerr", "").splitlines():
+        if line and (line in err or line in out):
+            failures.append(f"output shows what it must not: {line!r}")
     if proc.returncode != 0:
         failures.append(f"exit status {proc.returncode}")
     if failures:

@@ -798,7 +798,23 @@
         ]
         default: make object! [proxy: none timeout: 0:00:30]
     ]
-    system/schemes: make object! []
+    system/schemes: make object! [
+        ; The protocol clients' defaults: the SMTP port takes its host from default/host and its
+        ; port-id, user and pass from esmtp; set-net fills them in.
+        default: make object! [
+            host: none port-id: none user: none pass: none timeout: none
+            proxy: make object! [host: none port-id: none user: none pass: none type: none bypass: none]
+        ]
+        esmtp: make object! [scheme: 'esmtp host: none port-id: 25 user: none pass: none]
+        smtp: make object! [scheme: 'smtp host: none port-id: 25 user: none pass: none]
+        pop: make object! [scheme: 'pop host: none port-id: 110 user: none pass: none]
+        imap: make object! [scheme: 'imap host: none port-id: 143 user: none pass: none]
+        ftp: make object! [scheme: 'ftp host: none port-id: 21 user: none pass: none]
+        http: make object! [scheme: 'http host: none port-id: 80 user: none pass: none]
+        https: make object! [scheme: 'https host: none port-id: 443 user: none pass: none]
+        dns: make object! [scheme: 'dns host: none port-id: 53 user: none pass: none]
+        sound: make object! [scheme: 'sound host: none port-id: none user: none pass: none]
+    ]
 ]
 [] [] [] []
 ]

@@ -82,7 +82,7 @@ center-face: func ["Centres a face within another face (the screen by default)."
     face
 ]
 flag-face: deflag-face: flag-face?: clear-fields: none
-read-net: path-thru: exists-thru?: read-thru: load-thru: do-thru: launch-thru: request-download: none
+path-thru: exists-thru?: read-thru: load-thru: do-thru: launch-thru: request-download: none
 find-key-face: do-face: do-face-alt: none
 ctx-text: clear-face: reset-face: scroll-face: resize-face: ctx-access: none
 load-stock: load-stock-block: none

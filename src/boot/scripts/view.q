@@ -12,7 +12,7 @@ hide: native ["Hides a face (kept for compatibility: it does not change windows)
 size-text: native ["Returns the size of a face's text in pixels." face [object!]]
 textinfo: native ["Fills a line-info object for a line of a face's text." face [object!] line-info [object!] line [number! any-string!]]
 offset-to-caret: native ["Returns the text position at a pixel offset in a face." face [object!] offset [pair!]]
-caret-to-offset: native ["Returns the pixel offset of a text position in a face." face [object!] offset [any-string!]]
+caret-to-offset: native ["Returns the pixel offset of a text position in a face." face [object!] offset [any-string! integer!]]
 local-request-file: native ["Opens the file requester with a block of settings." parms [block!]]
 rgb-to-hsv: native ["Converts an RGB colour tuple to HSV." rgb [tuple!]]
 hsv-to-rgb: native ["Converts an HSV tuple to an RGB colour." hsv [tuple!]]
@@ -64,9 +64,11 @@ do-events: func ["Waits for window events until no window is open."] [wait []]
 unview: func [
     "Closes windows: the last one opened, one given face, or all of them."
     /all /only face [object!]
+    /local pane pos
 ][
-    either all [clear system/view/screen-face/pane] [
-        remove find system/view/screen-face/pane any [face last system/view/screen-face/pane]
+    pane: system/view/screen-face/pane
+    either all [clear pane] [
+        if pos: find pane any [face last pane] [remove pos]
     ]
     show system/view/screen-face
 ]
