@@ -1,10 +1,9 @@
 // The sound port and WAVE data. open sound:// makes the port object; insert of a sound object
-// (or of WAVE bytes) plays its samples through SDL2 audio, asynchronously, and records the length
-// in milliseconds in the port's state, which wait uses; close stops the sound. SDL_AUDIODRIVER
-// picks the driver (tests use disk or dummy). One sound plays at a time: a new one replaces it.
+// (or of WAVE bytes) plays its samples through SDL2 audio (the module of audio_sdl.cpp),
+// asynchronously, and records the length in milliseconds in the port's state, which wait uses;
+// close stops the sound. SDL_AUDIODRIVER picks the driver (tests use disk or dummy). One sound
+// plays at a time: a new one replaces it.
 #include "net/sound.h"
-
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/host_module.h"
 #include "core/series.h"
 #include "eval/object.h"
 #include "net/dialogue.h"
@@ -32,78 +32,27 @@ Context* NewPlainObject(Value* out, int32_t capacity) {
   return ctx;
 }
 
-// ---- playing ----
+// ---- playing, through the SDL module ----
 
-struct Player {
-  SDL_AudioDeviceID device = 0;
-  Context* owner = nullptr;  // the port whose sound plays
-  bool tried = false, ready = false;
-};
-Player g_player;
+Context* g_playing = nullptr;  // the port whose sound plays
 
 void StopPlaying() {
-  // Paused first: a playing device is given two buffers' time to drain when it closes.
-  if (g_player.device) {
-    SDL_PauseAudioDevice(g_player.device, 1);
-    SDL_CloseAudioDevice(g_player.device);
-  }
-  g_player.device = 0;
-  g_player.owner = nullptr;
-}
-
-void ShutDownAudio() {
-  StopPlaying();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-bool AudioReady() {
-  if (!g_player.tried) {
-    g_player.tried = true;
-    // The interpreter keeps its own signal handling.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    g_player.ready = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (g_player.ready)
-      std::atexit(ShutDownAudio);
-    else if (DialogueTraceOn())
-      TraceDialogue("sound", "no audio:", SDL_GetError());
-  }
-  return g_player.ready;
-}
-
-SDL_AudioFormat SampleFormat(int64_t bits) {
-  switch (bits) {
-    case 8: return AUDIO_U8;
-    case 16: return AUDIO_S16LSB;
-    case 32: return AUDIO_S32LSB;
-    default: return 0;
-  }
+  static auto stop = reinterpret_cast<void (*)()>(HostModuleSymbol("quirb-sdl.so", "QuirbAudioStop"));
+  if (g_playing && stop) stop();
+  g_playing = nullptr;
 }
 
 // Starts playing raw samples; false when there is no audio or the format is not playable.
 bool Play(Context* owner, int64_t rate, int64_t channels, int64_t bits, const uint8_t* data, size_t n) {
+  using PlayFn = bool (*)(int64_t, int64_t, int64_t, const uint8_t*, size_t, std::string*);
+  static auto play = reinterpret_cast<PlayFn>(HostModuleSymbol("quirb-sdl.so", "QuirbAudioPlay"));
   StopPlaying();
-  SDL_AudioFormat format = SampleFormat(bits);
-  if (!format || rate <= 0 || rate > 1000000 || channels < 1 || channels > 8 || !AudioReady()) return false;
-  SDL_AudioSpec want{}, have{};
-  want.freq = int(rate);
-  want.format = format;
-  want.channels = uint8_t(channels);
-  // A buffer of about 40 ms, so that starting and stopping are prompt at any rate.
-  uint16_t samples = 256;
-  while (samples < 4096 && samples < rate / 25) samples = uint16_t(samples * 2);
-  want.samples = samples;
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (!device) {
-    if (DialogueTraceOn()) TraceDialogue("sound", "cannot play:", SDL_GetError());
+  std::string why;
+  if (!play || !play(rate, channels, bits, data, n, &why)) {
+    if (DialogueTraceOn() && !why.empty()) TraceDialogue("sound", "", why);
     return false;
   }
-  size_t frame = size_t(channels) * size_t(bits / 8);
-  n -= n % frame;
-  if (n > 0xFFFFFFFFu) n = 0xFFFFFFFFu - 0xFFFFFFFFu % frame;
-  SDL_QueueAudio(device, data, uint32_t(n));
-  SDL_PauseAudioDevice(device, 0);
-  g_player.device = device;
-  g_player.owner = owner;
+  g_playing = owner;
   return true;
 }
 
@@ -214,7 +163,7 @@ void SoundInsert(const Value& port, const Value& value) {
 }
 
 void CloseSoundPort(const Value& port) {
-  if (g_player.owner && g_player.owner == port.object) StopPlaying();
+  if (g_playing && g_playing == port.object) StopPlaying();
   Value none;
   SetField(port, "state", *MakeNone(&none));
 }

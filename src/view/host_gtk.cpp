@@ -14,6 +14,7 @@
 #include <cstring>
 #include <set>
 
+#include "core/host_module.h"
 #include "graphics/image.h"
 #include "view/view.h"
 
@@ -925,4 +926,17 @@ bool HostFileDialog(const FileDialogSpec& spec, std::vector<std::string>* chosen
   gtk_widget_destroy(dialog);
   HostPumpOnce();
   return ok;
+}
+
+// ---- the module's entry point ----
+
+QUIRB_MODULE_EXPORT const HostTable* QuirbHostTable() {
+  static const HostTable table = {
+      HostInit,
+      HostReady,
+#define HOST_TABLE_VALUE(ret, name, params, args) name,
+      HOST_OPERATIONS(HOST_TABLE_VALUE)
+#undef HOST_TABLE_VALUE
+  };
+  return &table;
 }

@@ -117,3 +117,64 @@ struct FileDialogSpec {
 };
 // Runs the open or save dialog; false on cancel. The chosen files are full paths.
 bool HostFileDialog(const FileDialogSpec& spec, std::vector<std::string>* chosen);
+
+// ---- reaching the module ----
+// GTK and everything it pulls in are linked into a module beside the executable (quirb-gtk.so),
+// loaded the first time View needs it, so that start-up does not pay for them. The program reaches
+// the operations above through this table, which the module hands out (HostInit and HostReady
+// first, then every operation of this list).
+#define HOST_OPERATIONS(X) \
+  X(HostWindow*, HostCreateWindow, (WindowEntry* owner, int x, int y, int width, int height, const char* title), (owner, x, y, width, height, title)) \
+  X(void, HostDestroyWindow, (HostWindow* w), (w)) \
+  X(void, HostSetTitle, (HostWindow* w, const char* title), (w, title)) \
+  X(void, HostClientSize, (HostWindow* w, int* width, int* height), (w, width, height)) \
+  X(void, HostResizeClient, (HostWindow* w, int width, int height), (w, width, height)) \
+  X(void, HostInvalidateWindow, (HostWindow* w), (w)) \
+  X(void, HostPostActivate, (HostWindow* w), (w)) \
+  X(void, HostPostHide, (HostWindow* w), (w)) \
+  X(void, HostSetTimer, (HostWindow* w, int milliseconds), (w, milliseconds)) \
+  X(void, HostPointerPosition, (HostWindow* w, int* x, int* y), (w, x, y)) \
+  X(ControlEntry*, HostFocusedControl, (HostWindow* w), (w)) \
+  X(const void*, HostWindowId, (HostWindow* w), (w)) \
+  X(HostWidget*, HostCreateControl, (HostWindow* w, ControlEntry* owner, int kind, int x, int y, int width, int height, const std::string& text, HostFont* font), (w, owner, kind, x, y, width, height, text, font)) \
+  X(void, HostDestroyControl, (HostWidget* c), (c)) \
+  X(void, HostForgetControl, (HostWidget* c), (c)) \
+  X(void, HostSetControlText, (HostWidget* c, const std::string& text), (c, text)) \
+  X(std::string, HostControlText, (HostWidget* c, size_t maxBytes), (c, maxBytes)) \
+  X(void, HostSetChecked, (HostWidget* c, bool checked), (c, checked)) \
+  X(bool, HostChecked, (HostWidget* c), (c)) \
+  X(void, HostMoveControl, (HostWidget* c, int x, int y, int width, int height), (c, x, y, width, height)) \
+  X(void, HostInvalidateControl, (HostWidget* c), (c)) \
+  X(void, HostFocusControl, (HostWidget* c), (c)) \
+  X(bool, HostControlHasFocus, (HostWidget* c), (c)) \
+  X(void, HostControlOrigin, (HostWidget* c, int* x, int* y), (c, x, y)) \
+  X(const void*, HostControlId, (HostWidget* c), (c)) \
+  X(HostFont*, HostMakeFont, (const char* name, int pixelSize, bool bold, bool italic, bool underline), (name, pixelSize, bold, italic, underline)) \
+  X(void, HostFreeFont, (HostFont* f), (f)) \
+  X(int, HostFontLineHeight, (HostFont* f), (f)) \
+  X(void, HostFillRect, (HostPaint* p, int x, int y, int width, int height, HostColor c), (p, x, y, width, height, c)) \
+  X(void, HostFrameRect, (HostPaint* p, int x, int y, int width, int height, HostColor c), (p, x, y, width, height, c)) \
+  X(void, HostPolygon, (HostPaint* p, const int* xy, int points, HostColor c), (p, xy, points, c)) \
+  X(void, HostDrawImage, (HostPaint* p, const ImageBuffer* img, int x, int y, int width, int height), (p, img, x, y, width, height)) \
+  X(void, HostTileImage, (HostPaint* p, const ImageBuffer* img, int width, int height), (p, img, width, height)) \
+  X(void, HostDrawText, (HostPaint* p, HostFont* f, std::string_view text, int x, int y, HostColor c), (p, f, text, x, y, c)) \
+  X(void, HostDrawTextCentred, (HostPaint* p, HostFont* f, std::string_view text, int x, int y, int width, int height, HostColor c), (p, f, text, x, y, width, height, c)) \
+  X(void, HostVisibleExtent, (HostPaint* p, int* right, int* bottom), (p, right, bottom)) \
+  X(void, HostPushOrigin, (HostPaint* p, int dx, int dy, int width, int height), (p, dx, dy, width, height)) \
+  X(void, HostPopOrigin, (HostPaint* p), (p)) \
+  X(void, HostPumpOnce, (), ()) \
+  X(void, HostPumpFor, (int milliseconds), (milliseconds)) \
+  X(void, HostWaitAndHandle, (), ()) \
+  X(void, HostAlert, (const std::string& text), (text)) \
+  X(bool, HostFileDialog, (const FileDialogSpec& spec, std::vector<std::string>* chosen), (spec, chosen))
+
+struct HostTable {
+  bool (*init)(std::string* why);
+  bool (*ready)();
+#define HOST_TABLE_ENTRY(ret, name, params, args) ret(*name) params;
+  HOST_OPERATIONS(HOST_TABLE_ENTRY)
+#undef HOST_TABLE_ENTRY
+};
+
+// Exported by the module.
+extern "C" const HostTable* QuirbHostTable();
