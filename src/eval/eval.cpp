@@ -93,6 +93,7 @@ void FastInteger(Value* result, uint8_t op, int64_t a, int64_t b) {
     case FAST_ADD: MakeInteger(result, int64_t(x + y)); break;
     case FAST_SUB: MakeInteger(result, int64_t(x - y)); break;
     case FAST_MUL: MakeInteger(result, int64_t(x * y)); break;
+    case FAST_REM: MakeInteger(result, b == -1 ? 0 : a % b); break;
     case FAST_EQ: MakeLogic(result, a == b); break;
     case FAST_NE: MakeLogic(result, a != b); break;
     case FAST_LT: MakeLogic(result, a < b); break;
@@ -152,7 +153,9 @@ Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
     ++*pos;
     Value right;
     EvalOne(&right, block, pos);
-    if (f->fastOp && result->type == T_INTEGER && right.type == T_INTEGER) {
+    // Division by zero (and its error) is left to the native.
+    if (f->fastOp && result->type == T_INTEGER && right.type == T_INTEGER &&
+        !(f->fastOp == FAST_REM && right.integer == 0)) {
       FastInteger(result, f->fastOp, result->integer, right.integer);
       continue;
     }

@@ -285,7 +285,7 @@ void SetNativeRow(FunctionRecord* f, int row) {
   static const struct {
     const char* name;
     FastOp op;
-  } fastRows[] = {{"add", FAST_ADD},           {"subtract", FAST_SUB},        {"multiply", FAST_MUL},
+  } fastRows[] = {{"add", FAST_ADD},           {"subtract", FAST_SUB},        {"multiply", FAST_MUL},        {"remainder", FAST_REM},
                   {"equal?", FAST_EQ},         {"not-equal?", FAST_NE},       {"lesser?", FAST_LT},
                   {"greater?", FAST_GT},       {"lesser-or-equal?", FAST_LE}, {"greater-or-equal?", FAST_GE}};
   f->nativeIndex = row;

@@ -47,7 +47,9 @@ constexpr int kMaxLocals = 255;
 constexpr int kMaxSlots = 500;
 
 // Integer operations the evaluator does without a native call (results identical to the natives').
-enum FastOp : uint8_t { FAST_NONE, FAST_ADD, FAST_SUB, FAST_MUL, FAST_EQ, FAST_NE, FAST_LT, FAST_GT, FAST_LE, FAST_GE };
+enum FastOp : uint8_t {
+  FAST_NONE, FAST_ADD, FAST_SUB, FAST_MUL, FAST_REM, FAST_EQ, FAST_NE, FAST_LT, FAST_GT, FAST_LE, FAST_GE
+};
 
 Value* MakeFunctionValue(Value* v, FunctionRecord* f);
 // Ties a native record to a native table row (its entry and its integer fast path).
