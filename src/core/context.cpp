@@ -1,7 +1,6 @@
 // Context storage, the hash index, chain lookup with per-cell caches, and the binding walks.
 #include "core/context.h"
 
-#include <unordered_set>
 
 #include "core/gc.h"
 #include "core/series.h"
@@ -56,8 +55,9 @@ Context* NewContext(Context* parent, int32_t capacity) {
   if (capacity < 1) capacity = 1;
   Context* ctx = GcNew<Context>();
   ctx->capacity = capacity;
-  ctx->names = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(capacity)));
-  ctx->canons = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(capacity)));
+  // Names and their canon ids share one block: names first, canons after them.
+  ctx->names = static_cast<Sym*>(GcAllocAtomic(2 * sizeof(Sym) * size_t(capacity)));
+  ctx->canons = ctx->names + capacity;
   ctx->values = static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(capacity)));
   ctx->parent = parent;
   ctx->id = g_nextContextId++;
@@ -68,8 +68,8 @@ Context* NewContext(Context* parent, int32_t capacity) {
 int32_t ContextAppend(Context* ctx, Sym name, const Value& v) {
   if (ctx->count == ctx->capacity) {
     int32_t cap = ctx->capacity * 2;
-    auto* names = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(cap)));
-    auto* canons = static_cast<Sym*>(GcAllocAtomic(sizeof(Sym) * size_t(cap)));
+    auto* names = static_cast<Sym*>(GcAllocAtomic(2 * sizeof(Sym) * size_t(cap)));
+    auto* canons = names + cap;
     auto* values = static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(cap)));
     std::memcpy(names, ctx->names, sizeof(Sym) * size_t(ctx->count));
     std::memcpy(canons, ctx->canons, sizeof(Sym) * size_t(ctx->count));
@@ -171,8 +171,9 @@ constexpr int kMaxBindDepth = 10000;
 struct BindWalk {
   Walk mode;
   Context* ctx;
-  const GcVector<Sym>* setWords;  // canon ids (Walk::Spec)
-  std::unordered_set<const Series*> seen;  // each series is walked once, so cycles end
+  const Sym* setWords;  // canon ids of the spec's set-words (Walk::Spec)
+  int setWordCount;
+  SeriesSet seen;  // each series is walked once, so cycles end
   int depth = 0;
 
   bool Wants(const Value& w) const {
@@ -181,13 +182,13 @@ struct BindWalk {
     if (mode == Walk::Known) return false;
     if (w.word.binding == ctx) return true;
     Sym canon = SymCanon(w.sym);
-    for (Sym s : *setWords)
-      if (s == canon) return true;
+    for (int i = 0; i < setWordCount; ++i)
+      if (setWords[i] == canon) return true;
     return false;
   }
 
   void Run(Series* s) {
-    if (!seen.insert(s).second) return;
+    if (!seen.Insert(s)) return;
     CheckStack();
     if (depth >= kMaxBindDepth) RaiseStackOverflow();
     ++depth;
@@ -206,14 +207,16 @@ struct BindWalk {
 
 }  // namespace
 
-void BindAll(const Value& block, Context* ctx) { BindWalk{Walk::All, ctx, nullptr, {}}.Run(block.series); }
+void BindAll(const Value& block, Context* ctx) { BindWalk{Walk::All, ctx, nullptr, 0, {}}.Run(block.series); }
 
-void BindKnown(const Value& block, Context* ctx) { BindWalk{Walk::Known, ctx, nullptr, {}}.Run(block.series); }
+void BindKnown(const Value& block, Context* ctx) { BindWalk{Walk::Known, ctx, nullptr, 0, {}}.Run(block.series); }
 
 void BindSpec(const Value& block, Context* ctx) {
-  GcVector<Sym> setWords;
+  constexpr int kMaxSetWords = 512;
+  Sym setWords[kMaxSetWords];
+  int n = 0;
   Series* s = block.series;
-  for (int32_t i = 0; i < s->length && setWords.size() < 512; ++i)
-    if (s->cells[i].type == T_SET_WORD) setWords.push_back(SymCanon(s->cells[i].sym));
-  BindWalk{Walk::Spec, ctx, &setWords, {}}.Run(s);
+  for (int32_t i = 0; i < s->length && n < kMaxSetWords; ++i)
+    if (s->cells[i].type == T_SET_WORD) setWords[n++] = SymCanon(s->cells[i].sym);
+  BindWalk{Walk::Spec, ctx, setWords, n, {}}.Run(s);
 }

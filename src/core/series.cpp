@@ -1,6 +1,8 @@
 // Series storage: allocation, doubling growth and the primitive edits.
 #include "core/series.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,8 +14,14 @@ namespace {
 size_t ElementSize(const Series* s) { return s->kind == SK_VALUES ? sizeof(Value) : 1; }
 
 void* AllocBuffer(SeriesKind kind, int64_t capacity) {
-  if (kind == SK_VALUES) return GcAlloc(sizeof(Value) * static_cast<size_t>(capacity));
+  // The collector answers null when its heap cannot grow any more: an error, not a crash.
+  if (kind == SK_VALUES) {
+    void* cells = GcAlloc(sizeof(Value) * static_cast<size_t>(capacity));
+    if (!cells) RaiseError("out-of-memory");
+    return cells;
+  }
   auto* p = static_cast<uint8_t*>(GcAllocAtomic(static_cast<size_t>(capacity) + 1));
+  if (!p) RaiseError("out-of-memory");
   p[0] = 0;
   return p;
 }
@@ -112,3 +120,16 @@ int32_t RemoveAt(Series* s, int64_t pos, int64_t count) {
 }
 
 void ClearSeries(Series* s) { RemoveAt(s, 0, s->length); }
+
+bool SeriesSet::Insert(const Series* s) {
+  for (int i = 0; i < count_; ++i)
+    if (small_[i] == s) return false;
+  if (count_ < 16) {
+    small_[count_++] = s;
+    return true;
+  }
+  auto at = std::lower_bound(more_.begin(), more_.end(), s);
+  if (at != more_.end() && *at == s) return false;
+  more_.insert(at, s);
+  return true;
+}

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "core/value.h"
 
@@ -54,3 +55,16 @@ inline int32_t RemainingLength(const Value& v) { return v.series->length - Clamp
 inline const char* TextAt(const Value& v) { return v.series->text + ClampedIndex(v); }
 inline std::string_view TextView(const Value& v) { return {TextAt(v), static_cast<size_t>(RemainingLength(v))}; }
 inline Value* CellsAt(const Value& v) { return v.series->cells + ClampedIndex(v); }
+
+// The series a walk over nested blocks has already entered, so that each is entered once and a
+// block that contains itself ends the walk. Small walks stay on the stack.
+class SeriesSet {
+ public:
+  // True when the series was not in the set (and is now).
+  bool Insert(const Series* s);
+
+ private:
+  const Series* small_[16];
+  int count_ = 0;
+  std::vector<const Series*> more_;  // sorted; the series are also held by the walked blocks
+};

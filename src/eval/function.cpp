@@ -2,7 +2,6 @@
 #include "eval/function.h"
 
 #include <cstring>
-#include <unordered_set>
 
 #include "core/errors.h"
 #include "core/gc.h"
@@ -34,8 +33,8 @@ bool IsLocalRefinement(Sym s) { return SymCanon(s) == Intern("local"); }
 
 // The binding of the first bound word in a block, depth-first; null when there is none. Each
 // series is looked at once, so a block that contains itself ends the search.
-Context* FirstBinding(Series* s, std::unordered_set<const Series*>& seen) {
-  if (!seen.insert(s).second) return nullptr;
+Context* FirstBinding(Series* s, SeriesSet& seen) {
+  if (!seen.Insert(s)) return nullptr;
   CheckStack();
   for (int32_t i = 0; i < s->length; ++i) {
     const Value& v = s->cells[i];
@@ -47,7 +46,7 @@ Context* FirstBinding(Series* s, std::unordered_set<const Series*>& seen) {
 }
 
 Context* FirstBinding(Series* s) {
-  std::unordered_set<const Series*> seen;
+  SeriesSet seen;
   return FirstBinding(s, seen);
 }
 

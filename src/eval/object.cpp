@@ -130,11 +130,13 @@ Context* CloneContext(Context* proto, Context* parent) {
   Context* ctx = NewContext(parent, proto->count > 16 ? proto->count : 16);
   for (int32_t i = 0; i < proto->count; ++i) {
     Value v = proto->values[i];
-    if (v.type == T_STRING || v.type == T_BINARY || IsAnyBlock(v.type)) {
-      if (v.series) {
-        DeepCopier copier;  // each field its own copy
-        v.series = copier.Copy(v.series);
-      }
+    if ((v.type == T_STRING || v.type == T_BINARY) && v.series) {
+      Series* copy = NewSeries(SeriesKind(v.series->kind), v.series->length);
+      AppendBytes(copy, v.series->bytes, size_t(v.series->length));
+      v.series = copy;
+    } else if (IsAnyBlock(v.type) && v.series) {
+      DeepCopier copier;  // each field its own copy
+      v.series = copier.Copy(v.series);
     } else if (v.type == T_FUNCTION && v.func) {
       MakeFunctionValue(&v, CloneFunction(v.func, proto, ctx));
     }
