@@ -11,9 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// The heap starts at this size: programs that allocate steadily then reach their working size
+// without a series of small collections on the way. Untouched pages cost no memory.
+constexpr size_t kInitialHeapBytes = size_t(16) << 20;
+
 void GcStart() {
   GC_INIT();
   GC_allow_register_threads();
+  if (!std::getenv("GC_INITIAL_HEAP_SIZE")) GC_expand_hp(kInitialHeapBytes);
 }
 
 namespace {
