@@ -319,7 +319,23 @@ Value* N_sort(Value* result, Value* args, int count) {
     keys[size_t(r)] = snapshot[size_t(r * size + keyOffset)];
     order[size_t(r)] = int32_t(r);
   }
-  MergeSort(order, keys, st);
+  if (st.comparator) {
+    MergeSort(order, keys, st);
+  } else {
+    // Without a comparator function the comparison is the same for the same two values every
+    // time, which is all the library's stable sort needs to stay inside the range.
+    bool integers = std::all_of(keys.begin(), keys.end(), [](const Value& k) { return k.type == T_INTEGER; });
+    if (integers) {
+      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
+        return st.reverse ? keys[size_t(y)].integer < keys[size_t(x)].integer
+                          : keys[size_t(x)].integer < keys[size_t(y)].integer;
+      });
+    } else {
+      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
+        return SortCompare(st, keys[size_t(x)], keys[size_t(y)]) < 0;
+      });
+    }
+  }
   if (st.abandoned || s->length < from + records * size) return result;
   for (int64_t r = 0; r < records; ++r)
     std::copy_n(snapshot.begin() + order[size_t(r)] * size, size, s->cells + from + r * size);
