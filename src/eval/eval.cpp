@@ -140,9 +140,36 @@ Value* EvalBlock(Value* result, const Value& block, int32_t start, Context* ctx)
   return result;
 }
 
+namespace {
+
+// Types whose cells evaluate to something other than themselves.
+constexpr uint64_t kActiveTypes = 1ull << T_WORD | 1ull << T_SET_WORD | 1ull << T_GET_WORD | 1ull << T_LIT_WORD |
+                                  1ull << T_PAREN | 1ull << T_PATH | 1ull << T_SET_PATH | 1ull << T_GET_PATH;
+
+// EvalOne's commonest cases without the call: a value that stands for itself, or a word whose
+// value is not a function. False leaves everything to EvalOne.
+inline bool EvalPlain(Value* result, Series* s, int32_t* pos) {
+  if (*pos >= s->length) return false;
+  Value* cell = &s->cells[*pos];
+  if (!(kActiveTypes >> cell->type & 1)) {
+    *result = *cell;
+  } else if (cell->type == T_WORD) {
+    Value* v = LookupWord(cell);
+    if (!v || IsAnyFunction(v->type)) return false;
+    *result = *v;
+  } else {
+    return false;
+  }
+  g_traceSeries = s;
+  g_tracePos = (*pos)++;
+  return true;
+}
+
+}  // namespace
+
 Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
-  EvalOne(result, block, pos);
   Series* s = block.series;
+  if (!EvalPlain(result, s, pos)) EvalOne(result, block, pos);
   while (*pos < s->length) {
     Value* next = &s->cells[*pos];
     if (next->type != T_WORD || !(SymInfo(next->sym).flags & SYMF_INFIX)) break;
@@ -152,7 +179,7 @@ Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
     FunctionRecord* f = op->func;
     ++*pos;
     Value right;
-    EvalOne(&right, block, pos);
+    if (!EvalPlain(&right, s, pos)) EvalOne(&right, block, pos);
     // Division by zero (and its error) is left to the native.
     if (f->fastOp && result->type == T_INTEGER && right.type == T_INTEGER &&
         !(f->fastOp == FAST_REM && right.integer == 0)) {

@@ -62,15 +62,9 @@ FunctionRecord* NewRecord() {
 // `from` on start as none; the caller fills the ones before.
 struct ArgBuffer {
   Value small[16];
-  GcVector<Value> large;
   Value* cells;
   explicit ArgBuffer(int n, int from = 0) {
-    if (n <= 16) {
-      cells = small;
-    } else {
-      large.resize(size_t(n));
-      cells = large.data();
-    }
+    cells = n <= 16 ? small : static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(n)));
     for (int i = from; i < n; ++i) MakeNone(&cells[i]);
   }
 };
@@ -162,17 +156,11 @@ struct FrameRestore {
   Context* frame;
   int32_t count;
   Value small[8];
-  GcVector<Value> large;
   Value* saved;
   Context* savedCurrent;
 
   explicit FrameRestore(Context* f) : frame(f), count(f->count), savedCurrent(g_current) {
-    if (count <= 8) {
-      saved = small;
-    } else {
-      large.resize(size_t(count));
-      saved = large.data();
-    }
+    saved = count <= 8 ? small : static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(count)));
     std::memcpy(static_cast<void*>(saved), f->values, sizeof(Value) * size_t(count));
   }
   ~FrameRestore() {
