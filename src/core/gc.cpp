@@ -42,6 +42,8 @@ void* ThreadMain(void* p) {
 
 char* g_stackLimit = nullptr;
 
+void GcOutOfMemory() { RaiseError("out-of-memory"); }
+
 void RaiseStackOverflow() {
   // Give the handlers that run while unwinding their room back.
   char* saved = g_stackLimit;

@@ -68,10 +68,13 @@ bool DeclaredSize(const uint8_t* p, size_t n, int64_t* w, int64_t* h) {
 }
 
 // A declared size the fallback can honour: sizes below 1 are raised to 1, absurd ones refused.
+// A blank image made from a few header bytes is held to 16 M pixels (64 MB), so that a tiny file
+// cannot make the program allocate a gigabyte.
+constexpr int64_t kMaxFallbackPixels = int64_t(1) << 24;
 bool FitsFallback(int64_t w, int64_t h) {
   if (w < 1) w = 1;
   if (h < 1) h = 1;
-  return w <= kMaxImagePixels && h <= kMaxImagePixels && w * h <= kMaxImagePixels;
+  return w <= kMaxFallbackPixels && h <= kMaxFallbackPixels && w * h <= kMaxFallbackPixels;
 }
 
 // Whether data starting with these bytes can be an image: a known signature, or a header stb_image

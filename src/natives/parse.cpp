@@ -474,6 +474,7 @@ bool MatchOne(Matcher& m, const Input& in, Series* r, int32_t& q, int32_t& p) {
       const int32_t start = p;
       const int32_t qr = q;
       for (int64_t i = 0; i < rule.integer; ++i) {
+        const int32_t before = p;
         SkipSpace(m, in, p);
         int32_t qq = qr;
         if (!MatchOne(m, in, r, qq, p)) {
@@ -481,6 +482,8 @@ bool MatchOne(Matcher& m, const Input& in, Series* r, int32_t& q, int32_t& p) {
           q = qr - 1;
           return false;
         }
+        // A round that consumed nothing would match the same way every time: the count is met.
+        if (p == before) break;
       }
       q = SkipRule(r, qr);
       return true;

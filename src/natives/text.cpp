@@ -123,7 +123,7 @@ Value* N_trim(Value* result, Value* args, int count) {
   std::string out;
   if (RefUsed(args, count, 5) || RefUsed(args, count, 6)) {
     bool drop[256] = {};
-    drop[' '] = drop['\t'] = drop['\n'] = drop['\r'] = true;
+    drop[uint8_t(' ')] = drop[uint8_t('\t')] = drop[uint8_t('\n')] = drop[uint8_t('\r')] = true;
     if (RefUsed(args, count, 6)) {
       const Value& with = args[7];
       if (with.type == T_CHAR)

@@ -3,6 +3,10 @@
 // socket or file back through a finaliser (a backstop: scripts release streams with close).
 #include "net/port_stream.h"
 
+#include "core/series.h"
+
+#include "core/errors.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -115,9 +119,11 @@ void ReleaseOsResources(PortStream* s) {
 void BufferAppend(PortStream* s, const void* data, size_t n) {
   if (n == 0) return;
   int64_t needed = int64_t(s->count) + int64_t(n);
+  if (needed > kMaxSeriesLength) RaiseError("out-of-memory");
   if (needed > s->capacity) {
     int64_t cap = s->capacity > 0 ? s->capacity : 4096;
     while (cap < needed) cap *= 2;
+    if (cap > kMaxSeriesLength) cap = kMaxSeriesLength;
     auto* fresh = static_cast<uint8_t*>(GcAllocAtomic(size_t(cap)));
     if (s->count) std::memcpy(fresh, s->buffer, size_t(s->count));
     s->buffer = fresh;

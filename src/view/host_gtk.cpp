@@ -511,11 +511,16 @@ HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int 
       c->inner = c->outer = gtk_check_button_new_with_label(utf8.c_str());
       g_signal_connect(c->inner, "clicked", G_CALLBACK(ControlClicked), c);
       break;
-    case CK_RADIO:
+    case CK_RADIO: {
+      // A new button joins the group unchosen: whichever button was chosen before stays so.
+      GtkWidget* chosen = w->radioLeader;
+      for (GSList* g = gtk_radio_button_get_group(GTK_RADIO_BUTTON(w->radioLeader)); g; g = g->next)
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(g->data))) chosen = GTK_WIDGET(g->data);
       c->inner = c->outer = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(w->radioLeader), utf8.c_str());
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(w->radioLeader), TRUE);
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(chosen), TRUE);
       g_signal_connect(c->inner, "clicked", G_CALLBACK(ControlClicked), c);
       break;
+    }
     default:
       c->inner = c->outer = gtk_drawing_area_new();
       gtk_widget_add_events(

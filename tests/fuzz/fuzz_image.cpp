@@ -18,7 +18,7 @@ constexpr int64_t kMaxChecked = 1 << 16;  // pixels; larger images are only deco
 constexpr int64_t kMaxDecoded = 1 << 22;  // pixels; larger files are skipped
 // The collector's heap is capped, so the blank image a damaged header asks for (up to 2^28
 // pixels) is refused rather than filling the machine: a refused image must give none cleanly.
-constexpr size_t kMaxHeapBytes = size_t(768) << 20;
+constexpr size_t kMaxHeapBytes = size_t(512) << 20;
 
 void CheckPngRoundTrip(const ImageBuffer& img) {
   std::string png;

@@ -5,11 +5,16 @@
 // rules recurse), a nested rule block, a datatype, a word and a number; parens run one harmless
 // counter. Counts above 100 are cut down and at most two to/thru are kept, since a count or a
 // nesting of to/thru is work the rules ask for (as a loop count is), not a fault to find (see
-// Tame for recursive rules). Rules
-// that recurse without consuming input are common here, so the stack guard is set to a few
-// megabytes: they fail with stack-overflow as they would on the full stack, only sooner.
+// Tame for recursive rules, and Watchdog). Rules that recurse without consuming input are common
+// here, so the stack guard is set to a few megabytes: they fail with stack-overflow as they would
+// on the full stack, only sooner.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/context.h"
 #include "core/series.h"
@@ -86,16 +91,44 @@ Tamed Tame(const Value& rules, const Value& counter) {
   return t;
 }
 
+// Rules may ask for work exponential in their size (counts multiply, alternatives backtrack,
+// recursion) and that is what the dialect means, not a fault. So an input still matching after a
+// few seconds is stopped through the stack guard: its next check raises stack-overflow. Real hangs
+// (loops that never check the stack) still run into libFuzzer's time-out.
+constexpr auto kBudget = std::chrono::seconds(3);
+std::atomic<uint64_t> g_running{0};  // odd while an input runs; counts inputs
+
+void Watchdog() {
+  uint64_t watched = 0;
+  auto since = std::chrono::steady_clock::now();
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    uint64_t running = g_running.load();
+    if (running != watched) {
+      watched = running;
+      since = std::chrono::steady_clock::now();
+    } else if ((running & 1) && std::chrono::steady_clock::now() - since > kBudget) {
+      g_stackLimit = reinterpret_cast<char*>(UINTPTR_MAX);
+    }
+  }
+}
+
 }  // namespace
 
 void FuzzOne(const uint8_t* data, size_t size) {
-  struct StackBudget {
-    char* saved = g_stackLimit;
-    StackBudget() {
+  static char* const fullLimit = g_stackLimit;
+  static std::once_flag watchdog;
+  std::call_once(watchdog, [] { std::thread(Watchdog).detach(); });
+  struct Budget {
+    Budget() {
       char here;
-      g_stackLimit = std::max(saved, &here - (size_t(4) << 20));
+      g_stackLimit = std::max(fullLimit, &here - (size_t(4) << 20));
+      ++g_running;
     }
-    ~StackBudget() { g_stackLimit = saved; }
+    ~Budget() {
+      ++g_running;
+      g_stackLimit = fullLimit;
+    }
   } budget;
   static Value setup, counter;
   if (setup.type == T_NONE) {

@@ -1,14 +1,20 @@
 // The fuzz harness: libFuzzer's own main drives the inputs from its thread, while the
 // interpreter lives on one long-lived thread with the program's large stack (the stack guard and
 // the evaluator's nesting bounds are measured against it). Each input is handed across and the
-// caller waits for it, so only one thread ever runs interpreter code.
+// caller waits for it, so only one thread ever runs interpreter code. libFuzzer reports a
+// time-out with the stack of its own thread, so just before that the interpreter thread is made to
+// print its stack too.
 #include "harness.h"
 
 #include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -21,6 +27,7 @@
 
 // The collector owns the heap, so leak reports would only list its blocks.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0:detect_stack_use_after_return=0"; }
+extern "C" void __sanitizer_print_stack_trace();
 
 namespace {
 
@@ -31,6 +38,18 @@ bool g_ready = false;
 bool g_pending = false;
 const uint8_t* g_data = nullptr;
 size_t g_size = 0;
+pthread_t g_interpreter;
+int g_timeoutSeconds = 1200;  // libFuzzer's -timeout
+
+// A signal nothing else here uses (libFuzzer takes SIGUSR1 and SIGUSR2, the collector SIGPWR
+// and SIGXCPU).
+constexpr int kStackSignal = SIGURG;
+
+void PrintInterpreterStack(int) {
+  static const char note[] = "\n==== the interpreter thread, running the input:\n";
+  if (write(2, note, sizeof note - 1) < 0) return;
+  __sanitizer_print_stack_trace();
+}
 
 void RunInput(const uint8_t* data, size_t size) {
   ContextGuard context;
@@ -45,6 +64,7 @@ void RunInput(const uint8_t* data, size_t size) {
 }
 
 int Interpreter(void*) {
+  g_interpreter = pthread_self();
   StartUp();
   std::unique_lock<std::mutex> lock(g_mutex);
   g_ready = true;
@@ -67,7 +87,12 @@ void* Host(void*) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::strncmp((*argv)[i], "-timeout=", 9) == 0) g_timeoutSeconds = std::atoi((*argv)[i] + 9);
+  struct sigaction action {};
+  action.sa_handler = PrintInterpreterStack;
+  sigaction(kStackSignal, &action, nullptr);
   // Loops in code the inputs reach stop early instead of running for ever.
   setenv("Q2_LOOP_LIMIT", "1000", 0);
   setenv("Q2_SKIP_VIEW", "1", 0);
@@ -86,7 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_size = size;
   g_pending = true;
   g_wake.notify_all();
-  g_wake.wait(lock, [] { return !g_pending; });
+  auto done = [] { return !g_pending; };
+  if (g_timeoutSeconds > 1 && !g_wake.wait_for(lock, std::chrono::seconds(g_timeoutSeconds - 1), done))
+    pthread_kill(g_interpreter, kStackSignal);
+  g_wake.wait(lock, done);
   return 0;
 }
 
