@@ -6,10 +6,21 @@
 #include <cstddef>
 #include <vector>
 
+// Raises "out-of-memory": the heap could not grow.
+[[noreturn]] void GcOutOfMemory();
+
 // Memory that may hold pointers to other collected objects (cleared by the collector).
-inline void* GcAlloc(size_t n) { return GC_MALLOC(n); }
+inline void* GcAlloc(size_t n) {
+  void* p = GC_MALLOC(n);
+  if (!p && n) GcOutOfMemory();
+  return p;
+}
 // Memory that holds bytes only (text, binaries, pixels); not cleared.
-inline void* GcAllocAtomic(size_t n) { return GC_MALLOC_ATOMIC(n); }
+inline void* GcAllocAtomic(size_t n) {
+  void* p = GC_MALLOC_ATOMIC(n);
+  if (!p && n) GcOutOfMemory();
+  return p;
+}
 
 template <class T>
 T* GcNew() {
