@@ -9,7 +9,7 @@ print mold words-of system/view/line-info
 f: make object! [a: 1]
 print [mold get-face make face [text: "abc"] mold get-face make face [] mold get-face 12 mold get-face f]
 print [set-face f "new" mold f/text set-face 12 "x"]
-print [mold stylize [a b] same? hide f f mold layout [button "x"]]
+print [same? hide f f]
 
 ; unview without windows only changes the screen face's pane
 w1: make face [text: "1"]

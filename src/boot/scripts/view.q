@@ -44,19 +44,31 @@ system/view: make object! [
 ]
 
 view: func [
-    "Displays a window face and waits for its events."
-    view-face [object!]
+    "Displays a window face (or a layout block) and waits for its events."
+    view-face [object! block!]
     /new "Opens the window without waiting (also /no-wait)"
     /no-wait
     /offset xy [pair!]
     /options opts [block! word!]
     /title text [string!]
+    /local pane pos err
 ][
+    if block? view-face [view-face: layout view-face]
     if offset [view-face/offset: xy]
     if options [view-face/options: opts]
     if title [view-face/text: text]
-    unless find system/view/screen-face/pane view-face [append system/view/screen-face/pane view-face]
-    show system/view/screen-face
+    ; A window without a title takes the script's; one left at 0x0 opens in the screen's middle.
+    if all [none? view-face/text string? system/script/title] [view-face/text: copy system/script/title]
+    if all [not offset view-face/offset = 0x0 pair? view-face/size] [
+        view-face/offset: max 0x0 system/view/screen-face/size - view-face/size / 2
+    ]
+    pane: system/view/screen-face/pane
+    unless find pane view-face [append pane view-face]
+    if error? err: try [show system/view/screen-face] [
+        ; No window could be opened (no display): the face does not stay in the screen's pane.
+        if pos: find pane view-face [remove pos]
+        do err
+    ]
     unless any [new no-wait] [do-events]
     view-face
 ]

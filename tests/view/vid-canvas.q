@@ -1,0 +1,2 @@
+QUIRB [title: "Canvas example"]
+do %../../examples/canvas.q

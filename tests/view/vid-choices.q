@@ -1,0 +1,2 @@
+QUIRB [title: "Choices example"]
+do %../../examples/choices.q

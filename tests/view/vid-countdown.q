@@ -1,0 +1,2 @@
+QUIRB [title: "Countdown example"]
+do %../../examples/countdown.q

@@ -1,0 +1,2 @@
+QUIRB [title: "Form example"]
+do %../../examples/form.q

@@ -1,0 +1,2 @@
+QUIRB [title: "Slider example"]
+do %../../examples/slider.q
