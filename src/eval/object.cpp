@@ -127,7 +127,7 @@ Sym SelfSymbol() {
 }
 
 Context* CloneContext(Context* proto, Context* parent) {
-  Context* ctx = NewContext(parent, proto->count > 16 ? proto->count : 16);
+  Context* ctx = NewContext(parent, proto->count + 4);  // room for a few new fields
   for (int32_t i = 0; i < proto->count; ++i) {
     Value v = proto->values[i];
     if ((v.type == T_STRING || v.type == T_BINARY) && v.series) {

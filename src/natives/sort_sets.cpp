@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -324,11 +325,31 @@ Value* N_sort(Value* result, Value* args, int count) {
   } else {
     // Without a comparator function the comparison is the same for the same two values every
     // time, which is all the library's stable sort needs to stay inside the range.
+    // Equal keys keep their order: ties go by record number.
     bool integers = std::all_of(keys.begin(), keys.end(), [](const Value& k) { return k.type == T_INTEGER; });
+    bool texts = !st.allTypes && IsTextType(keys[0].type) &&
+                 std::all_of(keys.begin(), keys.end(), [&](const Value& k) { return k.type == keys[0].type; });
     if (integers) {
-      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
-        return st.reverse ? keys[size_t(y)].integer < keys[size_t(x)].integer
-                          : keys[size_t(x)].integer < keys[size_t(y)].integer;
+      std::vector<std::pair<int64_t, int32_t>> items(order.size());
+      for (size_t r = 0; r < items.size(); ++r) items[r] = {keys[r].integer, int32_t(r)};
+      std::sort(items.begin(), items.end(), [&](const auto& x, const auto& y) {
+        if (x.first != y.first) return st.reverse ? y.first < x.first : x.first < y.first;
+        return x.second < y.second;
+      });
+      for (size_t r = 0; r < items.size(); ++r) order[r] = items[r].second;
+    } else if (texts) {
+      // Compare copies folded once, not every character on every comparison.
+      std::vector<std::string> folded(order.size());
+      for (size_t r = 0; r < folded.size(); ++r) {
+        const char* p = TextAt(keys[r]);
+        folded[r].assign(p, size_t(RemainingLength(keys[r])));
+        if (!st.caseSensitive)
+          for (char& c : folded[r]) c = char(FoldCase(uint8_t(c)));
+      }
+      std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
+        int c = folded[size_t(x)].compare(folded[size_t(y)]);
+        if (c != 0) return st.reverse ? c > 0 : c < 0;
+        return x < y;
       });
     } else {
       std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {

@@ -67,3 +67,8 @@ probe b
 b: [3 1 2]
 probe sort/compare b func [x y] [clear b x > y]
 probe catch [sort/compare [2 1] func [a b] [throw 'out]]
+; equal keys keep their order without a comparator too
+probe sort ["b" "A" "a" "B" "ab" "a"]
+probe sort/reverse ["b" "A" "a" "B" "ab" "a"]
+probe sort/skip [2 "x" 1 "y" 2 "a"] 2
+probe sort/reverse/skip [1 "a" 2 "b" 1 "c"] 2
