@@ -53,12 +53,16 @@ void Changed(Context* ctx) {
 
 Context* NewContext(Context* parent, int32_t capacity) {
   if (capacity < 1) capacity = 1;
-  Context* ctx = GcNew<Context>();
+  // One allocation: the context, its values, then its names with their canon ids after them.
+  // Growing replaces the arrays with ones of their own.
+  static_assert(sizeof(Context) % alignof(Value) == 0);
+  auto* block = static_cast<uint8_t*>(
+      GcAlloc(sizeof(Context) + (sizeof(Value) + 2 * sizeof(Sym)) * size_t(capacity)));
+  Context* ctx = reinterpret_cast<Context*>(block);
   ctx->capacity = capacity;
-  // Names and their canon ids share one block: names first, canons after them.
-  ctx->names = static_cast<Sym*>(GcAllocAtomic(2 * sizeof(Sym) * size_t(capacity)));
+  ctx->values = reinterpret_cast<Value*>(block + sizeof(Context));
+  ctx->names = reinterpret_cast<Sym*>(ctx->values + capacity);
   ctx->canons = ctx->names + capacity;
-  ctx->values = static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(capacity)));
   ctx->parent = parent;
   ctx->id = g_nextContextId++;
   if (ctx->id == 0) ctx->id = g_nextContextId++;  // 0 never matches a cache
