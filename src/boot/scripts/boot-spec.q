@@ -721,8 +721,11 @@
         /hide "Turns off echoing inputs"
         /local line
     ][
-        line: read-io system/ports/input 8191
-        if line [if #"^/" = last line [remove back tail line]]
+        line: make string! 8192
+        ; standard input, opened on first use; none at its end
+        unless port? system/ports/input [system/ports/input: open console://]
+        if all [0 = read-io system/ports/input line 8191 empty? line] [return none]
+        if #"^/" = last line [remove back tail line]
         line
     ]
     ask: func [
