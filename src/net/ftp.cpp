@@ -14,103 +14,12 @@
 #include "eval/natives.h"
 #include "net/dialogue.h"
 #include "net/protocols.h"
+#include "net/replies.h"
 
 namespace {
 
-constexpr int kFtpPort = 21;
 constexpr size_t kListingLineMax = 2047;
 constexpr int kListFieldsMax = 32;
-
-struct FtpSession {
-  ClientConn control{"ftp"};
-  UrlRecord url;
-  ~FtpSession() {
-    if (control.fd >= 0) SendLine(&control, "QUIT");
-  }
-};
-
-bool Login(FtpSession* s) {
-  if (!ConnectClient(&s->control, s->url.host, s->url.port ? s->url.port : kFtpPort)) return false;
-  if (ReadNumberedReply(&s->control) != 220) return false;
-  const std::string user = s->url.user.empty() ? "anonymous" : s->url.user;
-  int code = Command(&s->control, "USER " + user);
-  if (code == 331) {
-    bool given = s->url.hasCredentials && !s->url.pass.empty();
-    code = given ? Command(&s->control, "PASS " + s->url.pass, "PASS ***") : Command(&s->control, "PASS anonymous@");
-  }
-  return code == 200 || code == 202 || code == 230;
-}
-
-// The numeric address of the control connection's peer (where EPSV data connections go).
-std::string PeerAddress(const ClientConn& c) {
-  sockaddr_storage peer{};
-  socklen_t len = sizeof peer;
-  char text[NI_MAXHOST] = "";
-  if (getpeername(c.fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 ||
-      getnameinfo(reinterpret_cast<sockaddr*>(&peer), len, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0)
-    return "";
-  return text;
-}
-
-// "227 ... (h1,h2,h3,h4,p1,p2)": the address and port of a PASV reply.
-bool ParsePasv(const std::string& reply, std::string* address, int* port) {
-  size_t open = reply.find('(');
-  if (open == std::string::npos) return false;
-  int n[6];
-  char close = 0;
-  if (std::sscanf(reply.c_str() + open, "(%d,%d,%d,%d,%d,%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &close) !=
-          7 ||
-      close != ')')
-    return false;
-  for (int v : n)
-    if (v < 0 || v > 255) return false;
-  *address =
-      std::to_string(n[0]) + "." + std::to_string(n[1]) + "." + std::to_string(n[2]) + "." + std::to_string(n[3]);
-  *port = n[4] * 256 + n[5];
-  return *port > 0;
-}
-
-// "229 ... (|||port|)": the port of an EPSV reply (the delimiter is whatever follows "(").
-bool ParseEpsv(const std::string& reply, int* port) {
-  size_t open = reply.find('(');
-  if (open == std::string::npos || open + 4 >= reply.size()) return false;
-  char d = reply[open + 1];
-  if (reply[open + 2] != d || reply[open + 3] != d) return false;
-  int64_t n = 0;
-  size_t i = open + 4;
-  for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
-    n = n * 10 + (reply[i] - '0');
-    if (n > 65535) return false;
-  }
-  if (i >= reply.size() || reply[i] != d || n < 1) return false;
-  *port = int(n);
-  return true;
-}
-
-bool OpenPassive(FtpSession* s, ClientConn* data) {
-  std::string reply, address;
-  int port = 0;
-  if (SendLine(&s->control, "PASV") && ReadNumberedReply(&s->control, &reply) == 227 &&
-      ParsePasv(reply, &address, &port) && ConnectAddress(data, address, port))
-    return true;
-  return SendLine(&s->control, "EPSV") && ReadNumberedReply(&s->control, &reply) == 229 && ParseEpsv(reply, &port) &&
-         ConnectAddress(data, PeerAddress(s->control), port);
-}
-
-// One transfer on a fresh passive connection: the bytes of `command` into *in, or the bytes of
-// *out sent to it.
-bool Transfer(FtpSession* s, const std::string& command, std::string* in, const std::string* out) {
-  ClientConn data("ftp-data");
-  data.traceLines = false;
-  if (!OpenPassive(s, &data)) return false;
-  int code = Command(&s->control, command);
-  if (code != 125 && code != 150) return false;
-  bool moved = in ? ReadToEnd(&data, in, kTransferMax) : SendBytes(&data, out->data(), out->size());
-  CloseClient(&data);
-  if (!moved) return false;
-  code = ReadNumberedReply(&s->control);
-  return code == 226 || code == 250;
-}
 
 bool ContainsNoCase(const std::string& text, const char* part) {
   size_t n = std::strlen(part);
@@ -148,7 +57,9 @@ bool ListingEntry(const std::string& line, std::string* name, bool* dir) {
   return true;
 }
 
-Value* ListingBlock(Value* result, const std::string& listing) {
+}  // namespace
+
+Value* FtpListingBlock(Value* result, const std::string& listing) {
   MakeBlock(result, 16);
   size_t start = 0;
   while (start < listing.size()) {
@@ -168,6 +79,99 @@ Value* ListingBlock(Value* result, const std::string& listing) {
   return result;
 }
 
+bool FtpParsePasv(const std::string& reply, std::string* address, int* port) {
+  size_t open = reply.find('(');
+  if (open == std::string::npos) return false;
+  int n[6];
+  char close = 0;
+  if (std::sscanf(reply.c_str() + open, "(%d,%d,%d,%d,%d,%d%c", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &close) !=
+          7 ||
+      close != ')')
+    return false;
+  for (int v : n)
+    if (v < 0 || v > 255) return false;
+  *address =
+      std::to_string(n[0]) + "." + std::to_string(n[1]) + "." + std::to_string(n[2]) + "." + std::to_string(n[3]);
+  *port = n[4] * 256 + n[5];
+  return *port > 0;
+}
+
+bool FtpParseEpsv(const std::string& reply, int* port) {
+  size_t open = reply.find('(');
+  if (open == std::string::npos || open + 4 >= reply.size()) return false;
+  char d = reply[open + 1];
+  if (reply[open + 2] != d || reply[open + 3] != d) return false;
+  int64_t n = 0;
+  size_t i = open + 4;
+  for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9'; ++i) {
+    n = n * 10 + (reply[i] - '0');
+    if (n > 65535) return false;
+  }
+  if (i >= reply.size() || reply[i] != d || n < 1) return false;
+  *port = int(n);
+  return true;
+}
+
+namespace {
+
+constexpr int kFtpPort = 21;
+
+struct FtpSession {
+  ClientConn control{"ftp"};
+  UrlRecord url;
+  ~FtpSession() {
+    if (control.fd >= 0) SendLine(&control, "QUIT");
+  }
+};
+
+bool Login(FtpSession* s) {
+  if (!ConnectClient(&s->control, s->url.host, s->url.port ? s->url.port : kFtpPort)) return false;
+  if (ReadNumberedReply(&s->control) != 220) return false;
+  const std::string user = s->url.user.empty() ? "anonymous" : s->url.user;
+  int code = Command(&s->control, "USER " + user);
+  if (code == 331) {
+    bool given = s->url.hasCredentials && !s->url.pass.empty();
+    code = given ? Command(&s->control, "PASS " + s->url.pass, "PASS ***") : Command(&s->control, "PASS anonymous@");
+  }
+  return code == 200 || code == 202 || code == 230;
+}
+
+// The numeric address of the control connection's peer (where EPSV data connections go).
+std::string PeerAddress(const ClientConn& c) {
+  sockaddr_storage peer{};
+  socklen_t len = sizeof peer;
+  char text[NI_MAXHOST] = "";
+  if (getpeername(c.fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0 ||
+      getnameinfo(reinterpret_cast<sockaddr*>(&peer), len, text, sizeof text, nullptr, 0, NI_NUMERICHOST) != 0)
+    return "";
+  return text;
+}
+
+bool OpenPassive(FtpSession* s, ClientConn* data) {
+  std::string reply, address;
+  int port = 0;
+  if (SendLine(&s->control, "PASV") && ReadNumberedReply(&s->control, &reply) == 227 &&
+      FtpParsePasv(reply, &address, &port) && ConnectAddress(data, address, port))
+    return true;
+  return SendLine(&s->control, "EPSV") && ReadNumberedReply(&s->control, &reply) == 229 && FtpParseEpsv(reply, &port) &&
+         ConnectAddress(data, PeerAddress(s->control), port);
+}
+
+// One transfer on a fresh passive connection: the bytes of `command` into *in, or the bytes of
+// *out sent to it.
+bool Transfer(FtpSession* s, const std::string& command, std::string* in, const std::string* out) {
+  ClientConn data("ftp-data");
+  data.traceLines = false;
+  if (!OpenPassive(s, &data)) return false;
+  int code = Command(&s->control, command);
+  if (code != 125 && code != 150) return false;
+  bool moved = in ? ReadToEnd(&data, in, kTransferMax) : SendBytes(&data, out->data(), out->size());
+  CloseClient(&data);
+  if (!moved) return false;
+  code = ReadNumberedReply(&s->control);
+  return code == 226 || code == 250;
+}
+
 // The entries of a directory: MLSD first, LIST when the server has no MLSD.
 bool List(FtpSession* s, const std::string& path, Value* result) {
   Command(&s->control, "TYPE A");
@@ -175,7 +179,7 @@ bool List(FtpSession* s, const std::string& path, Value* result) {
   std::string listing;
   if (!Transfer(s, "MLSD " + target, &listing, nullptr) && !Transfer(s, "LIST " + target, &listing, nullptr))
     return false;
-  ListingBlock(result, listing);
+  FtpListingBlock(result, listing);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include "core/series.h"
 #include "net/dialogue.h"
 #include "net/protocols.h"
+#include "net/replies.h"
 
 namespace {
 
@@ -35,14 +36,17 @@ bool IsTagged(const std::string& line, std::string_view tag) {
          !std::isalpha(static_cast<unsigned char>(line[tag.size()]));
 }
 
-// Reads up to the line tagged `tag`; true when it reports OK.
-bool TaggedReply(ClientConn* c, std::string_view tag) {
+}  // namespace
+
+bool ImapTaggedReply(ClientConn* c, std::string_view tag) {
   std::string line;
   for (;;) {
     if (!ReadLine(c, &line)) return false;
     if (IsTagged(line, tag)) return line.find(" OK") != std::string::npos;
   }
 }
+
+namespace {
 
 // The size of the literal a FETCH line announces ("{n}" at its end), or 0 when it announces
 // none or one outside 1 to kLiteralMax.
@@ -60,6 +64,18 @@ int64_t LiteralSize(const std::string& line) {
 
 }  // namespace
 
+void ImapGatherLiterals(ClientConn* c, std::string_view tag, Value* block) {
+  std::string line, literal;
+  while (ReadLine(c, &line) && !IsTagged(line, tag)) {
+    int64_t size = LiteralSize(line);
+    if (size <= 0) continue;
+    // A literal cut short by the end of the connection is dropped.
+    if (!ReadExact(c, size_t(size), &literal)) break;
+    Value text;
+    AppendValue(block->series, *MakeStringOfType(&text, T_STRING, literal.data(), literal.size()));
+  }
+}
+
 Value* ImapRead(Value* result, const Value& url, Value*, int) {
   UrlRecord u;
   if (!ParseUrlRecord(TextView(url), &u) || !u.hasCredentials) return MakeNone(result);
@@ -73,22 +89,14 @@ Value* ImapRead(Value* result, const Value& url, Value*, int) {
     return MakeNone(result);
   std::string user = Quoted(u.user, kQuotedCredentialMax);
   if (!SendLine(&c, "a1 LOGIN " + user + " " + Quoted(u.pass, kQuotedCredentialMax), "a1 LOGIN " + user + " ***") ||
-      !TaggedReply(&c, "a1"))
+      !ImapTaggedReply(&c, "a1"))
     return MakeNone(result);
-  if (!SendLine(&c, "a2 SELECT " + Quoted(mailbox, kQuotedMailboxMax)) || !TaggedReply(&c, "a2") ||
+  if (!SendLine(&c, "a2 SELECT " + Quoted(mailbox, kQuotedMailboxMax)) || !ImapTaggedReply(&c, "a2") ||
       !SendLine(&c, "a3 FETCH 1:* BODY.PEEK[]"))
     return MakeNone(result);
   Value block;
   MakeBlock(&block, 16);
-  std::string literal;
-  while (ReadLine(&c, &line) && !IsTagged(line, "a3")) {
-    int64_t size = LiteralSize(line);
-    if (size <= 0) continue;
-    // A literal cut short by the end of the connection is dropped.
-    if (!ReadExact(&c, size_t(size), &literal)) break;
-    Value text;
-    AppendValue(block.series, *MakeStringOfType(&text, T_STRING, literal.data(), literal.size()));
-  }
+  ImapGatherLiterals(&c, "a3", &block);
   SendLine(&c, "a4 LOGOUT");
   *result = block;
   return result;

@@ -6,6 +6,7 @@
 #include "core/series.h"
 #include "net/dialogue.h"
 #include "net/protocols.h"
+#include "net/replies.h"
 
 namespace {
 
@@ -19,10 +20,11 @@ bool PopCommand(ClientConn* c, const std::string& command, std::string* line, st
   return SendLine(c, command, shown) && ReadLine(c, line) && PositiveLine(*line);
 }
 
-// The lines of a message up to the line ".", joined with line feeds. False when the connection
-// ends first. Message lines are not cut: a line feed put into a long line would change the
-// message (the connection's byte bound still holds).
-bool ReadMessage(ClientConn* c, std::string* message) {
+}  // namespace
+
+// Message lines are not cut: a line feed put into a long line would change the message (the
+// connection's byte bound still holds).
+bool PopReadMessage(ClientConn* c, std::string* message) {
   message->clear();
   std::string line;
   bool first = true;
@@ -37,8 +39,6 @@ bool ReadMessage(ClientConn* c, std::string* message) {
   c->traceLines = true;
   return true;
 }
-
-}  // namespace
 
 Value* PopRead(Value* result, const Value& url, Value*, int) {
   UrlRecord u;
@@ -62,7 +62,7 @@ Value* PopRead(Value* result, const Value& url, Value*, int) {
     }
     // A message cut short by the end of the connection is dropped, like what would follow it.
     std::string message;
-    if (!ReadMessage(&c, &message)) break;
+    if (!PopReadMessage(&c, &message)) break;
     Value text;
     AppendValue(block.series, *MakeStringOfType(&text, T_STRING, message.data(), message.size()));
   }
