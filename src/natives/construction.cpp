@@ -4,6 +4,7 @@
 // structs, libraries) register theirs here.
 #include "natives/construction.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/errors.h"
@@ -19,7 +20,13 @@ namespace {
 MakerFn g_makers[kTypeCount];
 
 // Reserving is only a hint: past this many elements a series grows as it is filled instead.
-constexpr int64_t kMaxReserve = int64_t(1) << 24;
+constexpr int64_t kMaxReserve = int64_t(1) << 20;
+
+// The capacity an integer size hint asks for: at least `least`, at most kMaxReserve.
+int64_t ReserveHint(const Value& hint, int64_t least) {
+  return std::clamp<int64_t>(hint.integer, least, kMaxReserve);
+}
+
 constexpr int64_t kNanosPerSecond = 1000000000;
 
 // make time! [hours minutes seconds extra]: the optional fourth value counts further seconds,
@@ -62,7 +69,7 @@ Value* MakeFromDatatype(Value* result, int type, Value* args) {
     case T_REFINEMENT: return ConvertTo(result, type, spec);
     case T_STRING:
       // A number is a size hint only; the new string starts empty.
-      if (spec.type == T_INTEGER) return MakeSeriesValue(result, T_STRING, NewSeries(SK_TEXT, 16));
+      if (spec.type == T_INTEGER) return MakeSeriesValue(result, T_STRING, NewSeries(SK_TEXT, ReserveHint(spec, 16)));
       return FormedAs(result, T_STRING, spec);
     case T_BINARY:
       if (spec.type == T_BINARY) break;
@@ -70,8 +77,9 @@ Value* MakeFromDatatype(Value* result, int type, Value* args) {
       return MakeBinary(result, "", 0);
     case T_BLOCK:
       if (spec.type == T_BLOCK) break;
+      if (spec.type == T_INTEGER) return MakeSeriesValue(result, T_BLOCK, NewSeries(SK_VALUES, ReserveHint(spec, 1)));
       MakeBlock(result, 1);
-      if (spec.type != T_INTEGER) AppendValue(result->series, spec);
+      AppendValue(result->series, spec);
       return result;
     case T_FILE: return FormedAs(result, T_FILE, spec);
     case T_TIME:
@@ -97,11 +105,7 @@ Value* MakeFromDatatype(Value* result, int type, Value* args) {
 // make of an example series: a new empty series of the same type, with the integer spec as the
 // capacity to reserve.
 Value* MakeLike(Value* result, const Value& example, const Value& spec) {
-  int64_t capacity = 8;
-  if (spec.type == T_INTEGER) {
-    capacity = spec.integer < 1 ? 1 : spec.integer;
-    if (capacity > kMaxReserve) capacity = kMaxReserve;
-  }
+  int64_t capacity = spec.type == T_INTEGER ? ReserveHint(spec, 1) : 8;
   SeriesKind kind = example.type == T_STRING ? SK_TEXT : (example.type == T_BINARY ? SK_BYTES : SK_VALUES);
   return MakeSeriesValue(result, example.type, NewSeries(kind, capacity));
 }

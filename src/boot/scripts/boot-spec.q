@@ -411,7 +411,9 @@
             size: first size
             if tail? rest [rest: none]
         ]
-        block: make block! size
+        ; filled at once, so it grows as it fills: a huge size stopped by the loop limit
+        ; reserves nothing it does not use
+        block: make block! min size 1024
         loop size [
             append/only block case [
                 rest [either initial [array/initial rest :value] [array rest]]
