@@ -138,7 +138,7 @@ void BuildFirstSystem() {
 
 }  // namespace
 
-// Fills the fields of system that native code owns (after the boot specification).
+// Fills the fields of system that native code owns (after the boot spec).
 void CompleteSystem() {
   Value* system = ContextFind(g_global, Intern("system"));
   if (!system || system->type != T_OBJECT) return;

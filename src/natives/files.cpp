@@ -1,7 +1,7 @@
 // Files and directories: host paths of file! values, read, write and save on files, directory
 // listings, the file-system queries and changes (exists?, size?, dir?, make-dir, rename, delete),
 // the path helpers (clean-path, split-path, dirize, suffix?) and the local-form converters.
-// Ports, port specifications and urls are handed to the port layer through g_portIo.
+// Ports, port specs and urls are handed to the port layer through g_portIo.
 #include "natives/files.h"
 
 #include <dirent.h>

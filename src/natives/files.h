@@ -33,7 +33,7 @@ bool ReadDirectoryTarget(Value* out, const std::string& path);
 bool ListDirectory(Value* out, const std::string& path);
 
 // Whether read and write hand a target to the port layer instead of the file system: a port
-// object, a port specification (a block or an object) or a url!.
+// object, a port spec (a block or an object) or a url!.
 bool IsPortTarget(const Value& v);
 
 // dir? of an "ftp://" url asks the FTP client through this handler (installed by the protocol

@@ -1,4 +1,4 @@
-// read, write and query serve files themselves; ports, port specifications (blocks and objects)
+// read, write and query serve files themselves; ports, port specs (blocks and objects)
 // and URLs go to the port layer, which installs these handlers at start-up. A null handler means
 // the port layer is not there and such targets give none.
 #pragma once

@@ -82,7 +82,7 @@ bool TypeNameOf(const Value& block, std::string* name) {
   }
 }
 
-// The second value of a type block when it is a block (an inline struct specification).
+// The second value of a type block when it is a block (an inline struct spec).
 const Value* InlineSpecOf(const Value& block) {
   if (RemainingLength(block) < 2) return nullptr;
   const Value& second = CellsAt(block)[1];

@@ -1,5 +1,5 @@
 // The port layer's handlers for the natives it does not own: insert/append/copy on ports, first,
-// pick and length? of ports, and read, write and query of ports, port specifications and urls.
+// pick and length? of ports, and read, write and query of ports, port specs and urls.
 // They are installed when the program starts.
 #include "net/port_dispatch.h"
 

@@ -1,4 +1,4 @@
-// Moving data through ports: opening file, console and socket ports from a specification, and
+// Moving data through ports: opening file, console and socket ports from a spec, and
 // reading, writing, closing, read-io and write-io on every stream kind.
 #pragma once
 #include <cstdint>
@@ -12,7 +12,7 @@ struct OpenFlags {
   bool read = false, write = false, noWait = false, lines = false;
 };
 
-// Opens a port from a specification: the port object, or none for a scheme that has no stream
+// Opens a port from a spec: the port object, or none for a scheme that has no stream
 // here (open then gives the generic object). Raises cannot-open, cannot-connect.
 Value* OpenPort(Value* result, const Value& spec, const OpenFlags& flags);
 

@@ -1,5 +1,5 @@
 // Port objects, their state sub-objects, the generic object of other schemes, and the reading
-// of port specifications.
+// of port specs.
 #include "net/port_object.h"
 
 #include <strings.h>

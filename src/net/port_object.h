@@ -1,6 +1,6 @@
 // Port objects as scripts see them: the fixed list of fields, the state sub-object and the
 // hidden __port/__kind/__sys fields; the plain object that unknown schemes open as; and port
-// specifications (url!, block!, object!, file! and string!) read into their parts.
+// specs (url!, block!, object!, file! and string!) read into their parts.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,7 +8,7 @@
 #include "core/value.h"
 #include "net/port_stream.h"
 
-// The parts of a port specification. Texts are cut to their limits (host 250, user and pass
+// The parts of a port spec. Texts are cut to their limits (host 250, user and pass
 // 120, path and target 2040 characters).
 struct PortSpec {
   std::string scheme;  // as written; empty when none was given (see ResolveScheme)
@@ -20,7 +20,7 @@ struct PortSpec {
   std::string urlText;  // the whole text of a url! spec
 };
 
-// Reads a specification; values of other types give an empty one.
+// Reads a spec; values of other types give an empty one.
 void ParsePortSpec(const Value& spec, PortSpec* out);
 // A spec without a scheme is tcp when it names a host or a port, else file.
 void ResolveScheme(PortSpec* spec);

@@ -33,7 +33,7 @@ print same? c wait [c 1]
 close c
 close b
 
-print "-- read and write through specifications"
+print "-- read and write through specs"
 greet: compose [scheme: 'tcp host: "127.0.0.1" port-id: (greet-port)]
 print mold read greet
 print mold read/binary greet

@@ -33,5 +33,5 @@ set-modes s [broadcast: true]
 print mold get-modes s [broadcast no-delay reuse-addr]
 close s
 
-print "-- one datagram through a specification"
+print "-- one datagram through a spec"
 print mold read compose [scheme: 'udp port-id: (tick-port)]

@@ -78,7 +78,7 @@ print [read-io i buf 3 mold buf read-io i buf 10 mold buf read-io i buf 10]
 close i
 print read-io i buf 5
 
-print "-- specifications with the file scheme"
+print "-- specs with the file scheme"
 print mold read compose [scheme: 'file path: (tmp) target: "data.txt"]
 print mold read make object! [target: name]
 write compose [scheme: 'file target: (join tmp %spec.txt)] "via spec"

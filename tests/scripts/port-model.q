@@ -1,4 +1,4 @@
-QUIRB [Title: "Port objects, specifications and the objects of other schemes"]
+QUIRB [Title: "Port objects, specs and the objects of other schemes"]
 
 random/seed now/precise
 tmp: rejoin [%/tmp/quirb-port-model- random 1000000000 "/"]

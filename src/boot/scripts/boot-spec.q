@@ -1,4 +1,4 @@
-; Boot specification: action specs, native specs, base helpers, the system object, and four blocks kept for later.
+; Boot spec: action specs, native specs, base helpers, the system object, and four blocks kept for later.
 [
 [
     add: action ["Returns the result of adding two values." value1 [any-type!] value2 [any-type!]]
@@ -118,7 +118,7 @@
     recycle: native ["Recycles unused memory." ]
     reduce: native ["Evaluates expressions and returns multiple results." value [any-type!] /only words [any-word! block!]]
     compose: native ["Evaluates a block of expressions, only evaluating parens, and returns a block." value [any-type!] /deep /only]
-    construct: native ["Creates an object, but without evaluating its specification." block [block!] /with object [object!]]
+    construct: native ["Creates an object, but without evaluating its spec block." block [block!] /with object [object!]]
     repeat: native ["Evaluates a block a number of times or over a series." 'word [any-word! block!] value [any-type!] body [block!]]
     return: native ["Returns a value from a function." value [any-type!]]
     reverse: native ["Reverses a series and similar types." value [any-type!] /part range [number! series! port! pair!]]

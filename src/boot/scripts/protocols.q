@@ -199,7 +199,7 @@ Root-Protocol: make object! [
     scheme: port-id: port-flags: none
     open-check: close-check: write-check: none
     init: func [
-        "Fills a port object's fields from a URL or a specification block."
+        "Fills a port object's fields from a URL or a spec block."
         port [object!] spec [url! block!]
         /local parts
     ][
