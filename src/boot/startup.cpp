@@ -273,9 +273,15 @@ void StartUp() {
   RegisterCharsets();
   BuildFirstSystem();
 
+  // The functions the boot scripts define at the top level are helpers: a block handed to them
+  // is evaluated among the caller's words.
+  g_makingHelpers = true;
   Value spec;
   RunBootScript(&spec, "boot-spec");
-  if (spec.type != T_BLOCK) return;
+  if (spec.type != T_BLOCK) {
+    g_makingHelpers = false;
+    return;
+  }
   for (int32_t i = 0; i < 4 && i < spec.series->length; ++i) {
     Value part = spec.series->cells[i];
     Value ignored;
@@ -296,6 +302,7 @@ void StartUp() {
     if (desktop.type == T_BLOCK) RunModule("View Desktop", desktop);
     for (const char* name : {"alert", "unview", "request-file"}) ReRegister(name);
   }
+  g_makingHelpers = false;
   InitScreenSize();
   for (const char* name : {"round", "forall", "forskip", "exists?", "rename", "delete", "with", "size?", "dir?",
                            "make-dir", "clean-path", "split-path", "dirize", "suffix?", "apply"})

@@ -165,7 +165,7 @@ Value* LookupWordSlow(Value* word, Context* start) {
 
 namespace {
 
-enum class Walk { All, Known, Spec };
+enum class Walk { All, Known, Spec, Unbound };
 
 // Deepest nesting of blocks a binding walk enters; deeper raises stack-overflow. Making nested
 // objects walks each spec with everything nested in it, so a nesting n deep costs n * n / 2
@@ -179,9 +179,11 @@ struct BindWalk {
   int setWordCount;
   SeriesSet seen;  // each series is walked once, so cycles end
   int depth = 0;
+  bool lits = false;  // lit-words are bound too
 
   bool Wants(const Value& w) const {
     if (mode == Walk::All) return true;
+    if (mode == Walk::Unbound) return !w.word.binding;
     if (ContextFind(ctx, w.sym)) return true;
     if (mode == Walk::Known) return false;
     if (w.word.binding == ctx) return true;
@@ -199,7 +201,7 @@ struct BindWalk {
     for (int32_t i = 0; i < s->length; ++i) {
       Value* v = &s->cells[i];
       int t = v->type;
-      if (t == T_WORD || t == T_SET_WORD || t == T_GET_WORD) {
+      if (t == T_WORD || t == T_SET_WORD || t == T_GET_WORD || (lits && t == T_LIT_WORD)) {
         if (Wants(*v)) BindWordCell(v, ctx);
       } else if (HasValueSeries(t)) {
         Run(v->series);
@@ -214,6 +216,13 @@ struct BindWalk {
 void BindAll(const Value& block, Context* ctx) { BindWalk{Walk::All, ctx, nullptr, 0, {}}.Run(block.series); }
 
 void BindKnown(const Value& block, Context* ctx) { BindWalk{Walk::Known, ctx, nullptr, 0, {}}.Run(block.series); }
+
+void BindLexically(const Value& block, Context* frame, Context* outer) {
+  BindWalk known{Walk::Known, frame, nullptr, 0, {}};
+  known.lits = true;
+  known.Run(block.series);
+  BindWalk{Walk::Unbound, outer, nullptr, 0, {}}.Run(block.series);
+}
 
 void BindSpec(const Value& block, Context* ctx) {
   constexpr int kMaxSetWords = 512;

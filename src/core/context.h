@@ -58,6 +58,9 @@ inline Value* LookupWord(Value* word) {
 // word!, set-word! and get-word! cells in place.
 void BindAll(const Value& block, Context* ctx);     // every word
 void BindKnown(const Value& block, Context* ctx);   // words whose name the context holds
+// Words (lit-words too) the frame holds go to the frame; every word, set-word and get-word still
+// unbound after that goes to the outer context.
+void BindLexically(const Value& block, Context* frame, Context* outer);
 // Words the context holds, or named by one of the spec's top-level set-words, or already bound
 // to the context.
 void BindSpec(const Value& block, Context* ctx);

@@ -77,10 +77,8 @@ void SetTrace(const Value& setWord) {
 void NameCallable(Value* value, Sym name) {
   if (value->type == T_NATIVE && value->func->nativeIndex < 0) {
     int row = FindNativeRow(SymName(name));
-    if (row >= 0) {
-      SetNativeRow(value->func, row);
-      value->func->name = name;
-    }
+    if (row >= 0) SetNativeRow(value->func, row);
+    if (row >= 0 || value->func->name == 0) value->func->name = name;
   } else if (value->type == T_FUNCTION && value->func->name == 0) {
     value->func->name = name;
   }

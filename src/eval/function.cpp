@@ -9,6 +9,7 @@
 #include "core/stack.h"
 #include "eval/eval.h"
 #include "eval/natives.h"
+#include "eval/object.h"
 #include "syntax/loader.h"
 
 FunctionRecord* g_runningNative = nullptr;
@@ -31,23 +32,27 @@ T* AllocArray(size_t n, bool atomic = true) {
 
 bool IsLocalRefinement(Sym s) { return SymCanon(s) == Intern("local"); }
 
-// The binding of the first bound word in a block, depth-first; null when there is none. Each
-// series is looked at once, so a block that contains itself ends the search.
-Context* FirstBinding(Series* s, SeriesSet& seen) {
+// The binding of the first bound word in a block, depth-first, other than `skip` (the new
+// function's own frame); null when there is none. Each series is looked at once, so a block that
+// contains itself ends the search.
+Context* FirstBinding(Series* s, const Context* skip, SeriesSet& seen) {
   if (!seen.Insert(s)) return nullptr;
   CheckStack();
   for (int32_t i = 0; i < s->length; ++i) {
     const Value& v = s->cells[i];
-    if ((v.type == T_WORD || v.type == T_SET_WORD || v.type == T_GET_WORD) && v.word.binding) return v.word.binding;
+    if ((v.type == T_WORD || v.type == T_SET_WORD || v.type == T_GET_WORD) && v.word.binding &&
+        v.word.binding != skip)
+      return v.word.binding;
     if (HasValueSeries(v.type))
-      if (Context* c = FirstBinding(v.series, seen)) return c;
+      if (Context* c = FirstBinding(v.series, skip, seen)) return c;
   }
   return nullptr;
 }
 
-Context* FirstBinding(Series* s) {
+Context* FirstBinding(const Value& block, const Context* skip) {
+  if (!HasValueSeries(block.type) || !block.series) return nullptr;
   SeriesSet seen;
-  return FirstBinding(s, seen);
+  return FirstBinding(block.series, skip, seen);
 }
 
 FunctionRecord* NewRecord() {
@@ -234,17 +239,16 @@ void ParseSpec(FunctionRecord* f, const Value& spec) {
   f->slotCount = slot > kMaxSlots ? kMaxSlots : slot;
 }
 
-FunctionRecord* MakeFunction(const Value& spec, const Value& body) {
+bool g_makingHelpers = false;
+
+FunctionRecord* MakeFunction(const Value& spec, const Value& body, bool closure) {
   FunctionRecord* f = NewRecord();
-  Context* definer = HasValueSeries(body.type) ? FirstBinding(body.series) : nullptr;
-  if (!definer && HasValueSeries(spec.type)) definer = FirstBinding(spec.series);
-  if (!definer) definer = g_current;
-  f->definer = definer;
   f->spec = spec;
   f->body = body;
+  f->isClosure = closure;
   if (HasValueSeries(spec.type)) ParseSpec(f, spec);
   else ParseSpec(f, Value{});
-  Context* frame = NewContext(definer, f->slotCount + f->localCount + 1);
+  Context* frame = NewContext(nullptr, f->slotCount + f->localCount + 1);
   Value none;
   MakeNone(&none);
   int ra = 0;
@@ -255,7 +259,21 @@ FunctionRecord* MakeFunction(const Value& spec, const Value& body) {
   }
   for (int i = 0; i < f->localCount; ++i) ContextAppend(frame, f->localNames[i], none);
   f->frame = frame;
-  if (HasValueSeries(body.type)) BindKnown(body, frame);
+  // A body of its own: a literal body made into a function again (a func in a loop, a method of
+  // an object made per call) must not move the words of the functions made before.
+  bool hasBody = HasValueSeries(body.type) && body.series;
+  if (hasBody) f->body.series = CopyCode(body.series);
+  f->isHelper = g_makingHelpers && g_current == g_global && !closure;
+  if (hasBody) {
+    if (f->isHelper) BindLexically(f->body, frame, g_global);
+    else BindKnown(f->body, frame);
+  }
+  // The definer is where the body's other words live; the words of this frame do not count.
+  Context* definer = FirstBinding(f->body, frame);
+  if (!definer) definer = FirstBinding(spec, frame);
+  if (!definer) definer = g_current;
+  f->definer = definer;
+  frame->parent = definer;
   return f;
 }
 
@@ -302,18 +320,44 @@ FunctionRecord* CopyRecord(const FunctionRecord* f) {
   return c;
 }
 
+namespace {
+
+[[noreturn]] void NotImplemented(const FunctionRecord* f) {
+  RaiseError("native-not-implemented", f && f->name ? SymName(f->name) : "?");
+}
+
+// A closure's call: a fresh frame under the definer and a fresh copy of the body bound to it, so
+// whatever the call makes keeps this call's values.
+Value* CallClosure(Value* result, FunctionRecord* f, Value* args, int count) {
+  Context* tmpl = f->frame;
+  Context* frame = NewContext(f->definer, tmpl->count + 1);
+  Value none;
+  MakeNone(&none);
+  for (int32_t i = 0; i < tmpl->count; ++i) ContextAppend(frame, tmpl->names[i], i < count && i < f->slotCount ? args[i] : none);
+  Value body = f->body;
+  if (HasValueSeries(body.type) && body.series) body.series = CopyCode(body.series, tmpl, frame);
+  ContextGuard guard;
+  EvalBlock(result, body, 0, frame);
+  if (g_exitState == EXIT_RETURN) {
+    g_exitState = EXIT_NONE;
+    *result = g_returnValue;
+  }
+  return result;
+}
+
+}  // namespace
+
 void RaiseNotImplemented() {
-  const char* name = g_runningNative && g_runningNative->name ? SymName(g_runningNative->name) : "?";
-  RaiseError("native-not-implemented", name);
+  NotImplemented(g_runningNative);
 }
 
 Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
   if (f->isRoutine) {
-    if (!g_routineCaller) RaiseError("native-not-implemented", f->name ? SymName(f->name) : "?");
+    if (!g_routineCaller) NotImplemented(f);
     return g_routineCaller(result, f, args, count);
   }
   if (f->isNative) {
-    if (f->nativeIndex < 0) RaiseError("native-not-implemented", f->name ? SymName(f->name) : "?");
+    if (f->nativeIndex < 0) NotImplemented(f);
     FunctionRecord* outer = g_runningNative;
     g_runningNative = f;
     struct Restore {
@@ -324,6 +368,7 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
     return f->nativeFn(result, args, count);
   }
   CheckStack();
+  if (f->isClosure) return CallClosure(result, f, args, count);
   Context* frame = f->frame;
   FrameRestore restore(frame);
   Value* values = frame->values;
@@ -336,7 +381,7 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
     }
   }
   for (int i = f->slotCount; i < restore.count; ++i) MakeNone(&values[i]);
-  EvalBlock(result, f->body, 0, frame);
+  EvalBlock(result, f->body, 0, f->isHelper ? g_current : frame);
   if (g_exitState == EXIT_RETURN) {
     g_exitState = EXIT_NONE;
     *result = g_returnValue;
@@ -345,6 +390,7 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
 }
 
 Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs, int nrefs) {
+  CheckStack();  // arguments may nest calls without end: negate negate ... 1
   if (f->isNative && (f->nativeIndex == g_doRow || f->nativeIndex == g_makeRow) && f->nativeIndex >= 0) {
     ArgBuffer buf(f->slotCount > 5 ? f->slotCount : 5);
     bool callInstead = false;

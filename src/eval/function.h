@@ -21,6 +21,12 @@ struct FunctionRecord {
   bool isNative;
   bool isInfix;
   bool isRoutine;
+  // Closures get a fresh frame and body copy at each call, kept alive by what the call makes.
+  bool isClosure;
+  // Helpers of the boot scripts: their words are bound when they are made (arguments and locals
+  // to the frame, the rest to the global context) and their body runs with the caller's context
+  // current, so a block the caller hands them sees the caller's words, never the helper's.
+  bool isHelper;
   int32_t nativeIndex;  // native table row, or -1 while not yet known
   Value* (*nativeFn)(Value* result, Value* args, int count);  // that row's entry
   uint8_t fastOp;       // FAST_*: an operator the evaluator computes itself for two integers
@@ -57,7 +63,11 @@ void SetNativeRow(FunctionRecord* f, int row);  // function!, native! or routine
 
 // Fills the argument, refinement and local tables from a spec block.
 void ParseSpec(FunctionRecord* f, const Value& spec);
-FunctionRecord* MakeFunction(const Value& spec, const Value& body);
+// A user function (a closure when asked). The body is copied (its blocks, parens and paths), so
+// functions made from one literal body never share bindings.
+FunctionRecord* MakeFunction(const Value& spec, const Value& body, bool closure = false);
+// While set, functions made at the top level of the global context become helpers (isHelper).
+extern bool g_makingHelpers;
 FunctionRecord* MakeNativeFromSpec(const Value& spec);
 // A native record for a native table row, from the row's own spec text.
 FunctionRecord* NewNativeRecord(int row);

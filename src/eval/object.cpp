@@ -16,6 +16,7 @@ namespace {
 // (or one series reached twice) is copied once and the copy keeps that shape.
 struct DeepCopier {
   bool paths = false;  // function bodies: paths are copied too, their words get rebound
+  bool texts = true;   // strings and binaries are copied too
   // Rebinding: words bound to fromFrame go to toFrame, words bound to fromObject to toObject.
   Context* fromFrame = nullptr;
   Context* toFrame = nullptr;
@@ -25,7 +26,9 @@ struct DeepCopier {
                      gc_allocator<std::pair<Series* const, Series*>>>
       memo;
 
-  bool Copies(int t) const { return t == T_STRING || t == T_BINARY || IsAnyBlock(t) || (paths && IsAnyPath(t)); }
+  bool Copies(int t) const {
+    return (texts && (t == T_STRING || t == T_BINARY)) || IsAnyBlock(t) || (paths && IsAnyPath(t));
+  }
 
   Series* Copy(Series* s) {
     auto found = memo.find(s);
@@ -120,6 +123,15 @@ Context* NewObjectContext(Context* proto, Value* self) {
 }
 
 }  // namespace
+
+Series* CopyCode(Series* s, Context* from, Context* to) {
+  DeepCopier copier;
+  copier.paths = true;
+  copier.texts = false;
+  copier.fromFrame = from;
+  copier.toFrame = to;
+  return copier.Copy(s);
+}
 
 Sym SelfSymbol() {
   static const Sym self = Intern("self");

@@ -17,6 +17,10 @@ Value* MakeObjectWith(Value* result, Context* proto, const Value& spec);
 // every other value shared. The copied self field still holds the prototype.
 Context* CloneContext(Context* proto, Context* parent);
 
+// A copy of a block of code: its blocks, parens and paths are copied at every depth (strings and
+// other series are shared); words bound to `from` are bound to `to` in the copy.
+Series* CopyCode(Series* s, Context* from = nullptr, Context* to = nullptr);
+
 // The name of the field that holds the object itself.
 Sym SelfSymbol();
 inline bool IsSelfName(Sym name) { return name == SelfSymbol(); }  // exactly "self"

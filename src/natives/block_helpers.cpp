@@ -174,13 +174,12 @@ Value* N_collect(Value* result, Value* args, int count) {
   if (IsAnyBlock(body.type)) {
     FunctionRecord* keep = CopyRecord(KeepNative());
     keep->routine = buffer;
-    Value keepValue, spec, word, copy, ignored;
+    Value keepValue, spec, word, ignored;
     MakeFunctionValue(&keepValue, keep);
     MakeBlock(&spec, 1);
     AppendValue(spec.series, *MakeWord(&word, T_WORD, "keep"));
-    CopyBlockDeep(&copy, body);
-    copy.type = T_BLOCK;
-    CallWithArgs(&ignored, MakeFunction(spec, copy), &keepValue, 1);
+    body.type = T_BLOCK;
+    CallWithArgs(&ignored, MakeFunction(spec, body), &keepValue, 1);  // the body is copied
   }
   *result = buffer->output;
   if (!into) result->index = 0;

@@ -1,4 +1,4 @@
-// Natives that build callables: func, does, native (also action, op, routine), infix.
+// Natives that build callables: func, closure, does, native (also action, op, routine), infix.
 #include "core/context.h"
 #include "core/series.h"
 #include "eval/eval.h"
@@ -7,6 +7,10 @@
 
 Value* N_func(Value* result, Value* args, int) {
   return MakeFunctionValue(result, MakeFunction(args[0], args[1]));
+}
+
+Value* N_closure(Value* result, Value* args, int) {
+  return MakeFunctionValue(result, MakeFunction(args[0], args[1], true));
 }
 
 Value* N_does(Value* result, Value* args, int) {

@@ -335,11 +335,9 @@
         ]
         make function! spec body
     ]
-    closure: func [
-        "Defines a function whose arguments and locals are fresh for each call."
+    closure: native [
+        "Defines a function whose arguments and locals are fresh for each call and live on in what it makes."
         spec [block!] body [block!]
-    ][
-        make function! spec body
     ]
     to-function: func [
         "Converts a value into a function: functions stay, blocks become bodies."
