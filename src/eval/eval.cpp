@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/series.h"
 #include "core/stack.h"
+#include "eval/eval_internal.h"
 #include "eval/function.h"
 #include "eval/natives.h"
 #include "eval/path.h"
@@ -84,23 +85,6 @@ void NameCallable(Value* value, Sym name) {
   }
 }
 
-// Integer operators done in place: the same results the arithmetic and comparison natives give.
-void FastInteger(Value* result, uint8_t op, int64_t a, int64_t b) {
-  uint64_t x = uint64_t(a), y = uint64_t(b);
-  switch (op) {
-    case FAST_ADD: MakeInteger(result, int64_t(x + y)); break;
-    case FAST_SUB: MakeInteger(result, int64_t(x - y)); break;
-    case FAST_MUL: MakeInteger(result, int64_t(x * y)); break;
-    case FAST_REM: MakeInteger(result, b == -1 ? 0 : a % b); break;
-    case FAST_EQ: MakeLogic(result, a == b); break;
-    case FAST_NE: MakeLogic(result, a != b); break;
-    case FAST_LT: MakeLogic(result, a < b); break;
-    case FAST_GT: MakeLogic(result, a > b); break;
-    case FAST_LE: MakeLogic(result, a <= b); break;
-    default: MakeLogic(result, a >= b); break;
-  }
-}
-
 }  // namespace
 
 void AssignSetWord(Value* setWord, const Value& value) {
@@ -126,14 +110,18 @@ void SetWordValue(Value* word, const Value& value) {
   AssignSetWord(&w, value);
 }
 
-Value* EvalBlock(Value* result, const Value& block, int32_t start, Context* ctx) {
+Value* RunSeries(Value* result, Series* s, int32_t start) {
   CheckStack();
   MakeUnset(result);
+  int32_t pos = start < 0 ? 0 : start;
+  while (pos < s->length && g_exitState == EXIT_NONE) EvalNextIn(result, s, &pos);
+  return result;
+}
+
+Value* EvalBlock(Value* result, const Value& block, int32_t start, Context* ctx) {
   Context* saved = g_current;
   g_current = ctx;
-  Value b = block;
-  int32_t pos = start < 0 ? 0 : start;
-  while (pos < b.series->length && g_exitState == EXIT_NONE) EvalNext(result, b, &pos);
+  RunSeries(result, block.series, start);
   g_current = saved;
   return result;
 }
@@ -144,30 +132,62 @@ namespace {
 constexpr uint64_t kActiveTypes = 1ull << T_WORD | 1ull << T_SET_WORD | 1ull << T_GET_WORD | 1ull << T_LIT_WORD |
                                   1ull << T_PAREN | 1ull << T_PATH | 1ull << T_SET_PATH | 1ull << T_GET_PATH;
 
-// EvalOne's commonest cases without the call: a value that stands for itself, or a word whose
-// value is not a function. False leaves everything to EvalOne.
-inline bool EvalPlain(Value* result, Series* s, int32_t* pos) {
-  if (*pos >= s->length) return false;
-  Value* cell = &s->cells[*pos];
+// The less frequent kinds of value, kept out of the hot path so its own frame stays small.
+[[gnu::noinline]] Value* EvalOther(Value* result, Series* s, int32_t* pos, int32_t at) {
+  Value* cell = &s->cells[at];
+  switch (cell->type) {
+    case T_SET_WORD: {
+      Value word = *cell;
+      EvalNextIn(result, s, pos);
+      AssignThroughSetWord(s, at, word, result);
+      return result;
+    }
+    case T_PAREN: {
+      Context* saved = g_current;
+      RunSeries(result, cell->series, 0);
+      g_current = saved;
+      return result;
+    }
+    case T_PATH: {
+      Value path = *cell, block;
+      return EvalPath(result, path, *MakeSeriesValue(&block, T_BLOCK, s), pos);
+    }
+    case T_SET_PATH: {
+      Value path = *cell;
+      EvalNextIn(result, s, pos);
+      SetPath(path, *result);
+      return result;
+    }
+    default: return EvalSimple(result, cell);
+  }
+}
+
+// One value of a series: a value that stands for itself and a word that holds no function are
+// done here, everything else by the general cases.
+[[gnu::always_inline]] inline Value* One(Value* result, Series* s, int32_t* pos) {
+  if (*pos >= s->length) return MakeUnset(result);
+  int32_t at = (*pos)++;
+  Value* cell = &s->cells[at];
+  g_traceSeries = s;
+  g_tracePos = at;
   if (!(kActiveTypes >> cell->type & 1)) {
     *result = *cell;
-  } else if (cell->type == T_WORD) {
-    Value* v = LookupWord(cell);
-    if (!v || IsAnyFunction(v->type)) return false;
-    *result = *v;
-  } else {
-    return false;
+    return result;
   }
-  g_traceSeries = s;
-  g_tracePos = (*pos)++;
-  return true;
+  if (cell->type != T_WORD) return EvalOther(result, s, pos, at);
+  Value* v = LookupWord(cell);
+  if (!v) WordNotDefined(s, at);
+  if (IsAnyFunction(v->type)) return CallFromSeries(result, v->func, s, pos);
+  *result = *v;
+  return result;
 }
 
 }  // namespace
 
-Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
-  Series* s = block.series;
-  if (!EvalPlain(result, s, pos)) EvalOne(result, block, pos);
+Value* EvalOneIn(Value* result, Series* s, int32_t* pos) { return One(result, s, pos); }
+
+Value* EvalNextIn(Value* result, Series* s, int32_t* pos) {
+  One(result, s, pos);
   while (*pos < s->length) {
     Value* next = &s->cells[*pos];
     if (next->type != T_WORD || !(SymInfo(next->sym).flags & SYMF_INFIX)) break;
@@ -177,7 +197,7 @@ Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
     FunctionRecord* f = op->func;
     ++*pos;
     Value right;
-    if (!EvalPlain(&right, s, pos)) EvalOne(&right, block, pos);
+    One(&right, s, pos);
     // Division by zero (and its error) is left to the native.
     if (f->fastOp && result->type == T_INTEGER && right.type == T_INTEGER &&
         !(f->fastOp == FAST_REM && right.integer == 0)) {
@@ -190,29 +210,16 @@ Value* EvalNext(Value* result, const Value& block, int32_t* pos) {
   return result;
 }
 
-namespace {
+Value* EvalNext(Value* result, const Value& block, int32_t* pos) { return EvalNextIn(result, block.series, pos); }
 
-// The less frequent kinds of value, kept out of EvalOne so its own frame stays small.
-[[gnu::noinline]] Value* EvalSetWord(Value* result, const Value& block, int32_t* pos, int32_t at) {
-  Series* s = block.series;
-  Value word = s->cells[at];
-  Value value;
-  EvalNext(&value, block, pos);
-  SetTrace(word);
-  NameCallable(&value, word.sym);
-  // Assign through the block's cell (it keeps the lookup cache) unless the evaluation changed
-  // what stands there.
-  Value* target = &word;
-  if (at < s->length) {
-    Value* c = &s->cells[at];
-    if (c->type == T_SET_WORD && c->sym == word.sym && c->word.binding == word.word.binding) target = c;
-  }
-  AssignSetWord(target, value);
-  *result = value;
-  return result;
+Value* EvalOne(Value* result, const Value& block, int32_t* pos) { return EvalOneIn(result, block.series, pos); }
+
+void WordNotDefined(Series* s, int32_t at) {
+  Value block;
+  NotDefined(s->cells[at], *MakeSeriesValue(&block, T_BLOCK, s), at + 1);
 }
 
-[[gnu::noinline]] Value* EvalOther(Value* result, const Value& block, int32_t* pos, Value* cell) {
+Value* EvalSimple(Value* result, Value* cell) {
   switch (cell->type) {
     case T_GET_WORD: {
       Value* v = LookupWord(cell);
@@ -224,18 +231,6 @@ namespace {
       *result = *cell;
       result->type = T_WORD;
       return result;
-    case T_PATH: {
-      Value path = *cell;
-      return EvalPath(result, path, block, pos);
-    }
-    case T_SET_PATH: {
-      Value path = *cell;
-      Value value;
-      EvalNext(&value, block, pos);
-      SetPath(path, value);
-      *result = value;
-      return result;
-    }
     default: {  // T_GET_PATH
       Value path = *cell;
       return GetPath(result, path);
@@ -243,37 +238,16 @@ namespace {
   }
 }
 
-}  // namespace
-
-Value* EvalOne(Value* result, const Value& block, int32_t* pos) {
-  Series* s = block.series;
-  if (*pos >= s->length) return MakeUnset(result);
-  int32_t at = (*pos)++;
-  Value* cell = &s->cells[at];
-  g_traceSeries = s;
-  g_tracePos = at;
-  switch (cell->type) {
-    case T_WORD: {
-      Value* v = LookupWord(cell);
-      if (!v) NotDefined(*cell, block, *pos);
-      if (IsAnyFunction(v->type)) return CallFromBlock(result, v->func, block, pos);
-      *result = *v;
-      return result;
-    }
-    case T_SET_WORD: return EvalSetWord(result, block, pos, at);
-    case T_PAREN: {
-      Value paren = *cell;
-      return EvalBlock(result, paren, 0, g_current);
-    }
-    case T_GET_WORD:
-    case T_LIT_WORD:
-    case T_PATH:
-    case T_SET_PATH:
-    case T_GET_PATH: return EvalOther(result, block, pos, cell);
-    default:
-      *result = *cell;
-      return result;
+void AssignThroughSetWord(Series* s, int32_t at, const Value& word, Value* value) {
+  SetTrace(word);
+  NameCallable(value, word.sym);
+  Value copy = word;
+  Value* target = &copy;
+  if (at < s->length) {
+    Value* c = &s->cells[at];
+    if (c->type == T_SET_WORD && c->sym == word.sym && c->word.binding == word.word.binding) target = c;
   }
+  AssignSetWord(target, *value);
 }
 
 Value* ReduceBlock(Value* result, const Value& block) {

@@ -4,6 +4,8 @@
 #include "core/context.h"
 #include "core/value.h"
 
+struct Series;
+
 struct FunctionRecord;
 
 // Pending non-local exit, checked between expressions.
@@ -25,6 +27,10 @@ inline Value* DoBlock(Value* result, const Value& block) { return EvalBlock(resu
 Value* EvalNext(Value* result, const Value& block, int32_t* pos);
 // One value (and a function's arguments) without looking for infix operators.
 Value* EvalOne(Value* result, const Value& block, int32_t* pos);
+// The same three on a series, in the current context (what the evaluator itself uses).
+Value* RunSeries(Value* result, Series* s, int32_t start);
+Value* EvalNextIn(Value* result, Series* s, int32_t* pos);
+Value* EvalOneIn(Value* result, Series* s, int32_t* pos);
 
 // Assigns through a set-word cell: a bound word in its own context only, an unbound one along
 // the current chain, else a new global.

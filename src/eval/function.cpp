@@ -1,6 +1,8 @@
 // Function records: spec parsing, creation, argument gathering and calls.
 #include "eval/function.h"
 
+#include <alloca.h>
+
 #include <cstring>
 
 #include "core/errors.h"
@@ -8,6 +10,7 @@
 #include "core/series.h"
 #include "core/stack.h"
 #include "eval/eval.h"
+#include "eval/eval_internal.h"
 #include "eval/natives.h"
 #include "eval/object.h"
 #include "syntax/loader.h"
@@ -63,24 +66,9 @@ FunctionRecord* NewRecord() {
   return f;
 }
 
-// A small argument array on the C++ stack; rare larger calls use collected memory. Slots from
-// `from` on start as none; the caller fills the ones before.
-struct ArgBuffer {
-  Value small[16];
-  Value* cells;
-  explicit ArgBuffer(int n, int from = 0) {
-    cells = n <= 16 ? small : static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(n)));
-    for (int i = from; i < n; ++i) MakeNone(&cells[i]);
-  }
-};
+}  // namespace
 
-// Fills one argument slot from the block by its kind.
-void GatherArg(Value* slot, uint8_t kind, const Value& block, int32_t* pos) {
-  if (kind == ARG_EVAL) {
-    EvalNext(slot, block, pos);
-    return;
-  }
-  Series* s = block.series;
+void GatherLiteral(Value* slot, uint8_t kind, Series* s, int32_t* pos) {
   if (*pos >= s->length) {
     MakeUnset(slot);
     return;
@@ -108,74 +96,6 @@ int FindRefinement(const FunctionRecord* f, Sym name) {
     if (SymCanon(f->refinementNames[r]) == canon) return r;
   return -1;
 }
-
-void GatherRefinementArgs(FunctionRecord* f, int r, Value* args, const Value& block, int32_t* pos, bool evalAll) {
-  int slot = f->refinementSlots[r];
-  int first = slot - r - f->argCount;  // index of this refinement's first argument in the tables
-  for (int k = 0; k < f->refinementArgCounts[r]; ++k) {
-    uint8_t kind = evalAll ? uint8_t(ARG_EVAL) : f->refinementArgKinds[first + k];
-    GatherArg(&args[slot + 1 + k], kind, block, pos);
-  }
-}
-
-// Natives that take a different number of arguments than their spec says.
-int g_doRow = -2, g_makeRow = -2;
-
-int GatherSpecial(FunctionRecord* f, Value* args, const Value& block, int32_t* pos, bool* callInstead,
-                  Value* callee) {
-  if (f->nativeIndex == g_doRow) {
-    EvalNext(&args[0], block, pos);
-    if (args[0].type == T_FUNCTION || args[0].type == T_NATIVE) {
-      *callInstead = true;
-      *callee = args[0];
-    }
-    return 1;
-  }
-  // make: the type, then as many values as that type's constructor takes
-  EvalNext(&args[0], block, pos);
-  int n = 1;
-  auto take = [&] { EvalNext(&args[n++], block, pos); };
-  Series* s = block.series;
-  int type = args[0].type == T_DATATYPE ? int(args[0].integer) : -1;
-  if (type == T_FUNCTION) {
-    take();
-    take();
-    if (*pos < s->length) {
-      const Value& next = s->cells[*pos];
-      if ((next.type == T_WORD && SymCanon(next.sym) == Intern("make")) || next.type == T_PAREN) take();
-    }
-  } else if (type == T_ROUTINE) {
-    take();
-    take();
-    take();
-  } else {
-    take();
-    if (type == T_STRUCT && *pos < s->length) take();
-  }
-  return n;
-}
-
-// Restores a user function's frame when its body ends, normally or by unwinding, so that an
-// outer activation of a recursive function sees its own values again.
-struct FrameRestore {
-  Context* frame;
-  int32_t count;
-  Value small[8];
-  Value* saved;
-  Context* savedCurrent;
-
-  explicit FrameRestore(Context* f) : frame(f), count(f->count), savedCurrent(g_current) {
-    saved = count <= 8 ? small : static_cast<Value*>(GcAlloc(sizeof(Value) * size_t(count)));
-    std::memcpy(static_cast<void*>(saved), f->values, sizeof(Value) * size_t(count));
-  }
-  ~FrameRestore() {
-    if (frame->count > count) ContextTruncate(frame, count);
-    std::memcpy(static_cast<void*>(frame->values), saved, sizeof(Value) * size_t(count));
-    g_current = savedCurrent;
-  }
-};
-
-}  // namespace
 
 void ParseSpec(FunctionRecord* f, const Value& spec) {
   Series* s = spec.series;
@@ -237,6 +157,9 @@ void ParseSpec(FunctionRecord* f, const Value& spec) {
     slot += 1 + refArgCounts[r];
   }
   f->slotCount = slot > kMaxSlots ? kMaxSlots : slot;
+  f->plainArgs = f->refinementCount == 0 && f->slotCount == f->argCount;
+  for (int32_t i = 0; i < f->argCount; ++i)
+    if (f->argKinds[i] != ARG_EVAL) f->plainArgs = false;
 }
 
 bool g_makingHelpers = false;
@@ -296,8 +219,18 @@ void SetNativeRow(FunctionRecord* f, int row) {
   f->nativeIndex = row;
   f->nativeFn = row >= 0 ? kNativeTable[row].fn : nullptr;
   f->fastOp = FAST_NONE;
+  f->control = CONTROL_NONE;
+  if (row < 0) return;
+  const char* name = kNativeTable[row].name;
   for (const auto& fast : fastRows)
-    if (row >= 0 && std::strcmp(kNativeTable[row].name, fast.name) == 0) f->fastOp = fast.op;
+    if (std::strcmp(name, fast.name) == 0) f->fastOp = fast.op;
+  static const struct {
+    const char* name;
+    Control control;
+  } controlRows[] = {{"do", CONTROL_DO}, {"make", CONTROL_MAKE}, {"if", CONTROL_IF},
+                     {"unless", CONTROL_UNLESS}, {"either", CONTROL_EITHER}};
+  for (const auto& c : controlRows)
+    if (std::strcmp(name, c.name) == 0) f->control = c.control;
 }
 
 FunctionRecord* NewNativeRecord(int row) {
@@ -307,10 +240,6 @@ FunctionRecord* NewNativeRecord(int row) {
   FunctionRecord* f = MakeNativeFromSpec(spec);
   SetNativeRow(f, row);
   f->name = Intern(kNativeTable[row].name);
-  if (g_doRow == -2) {
-    g_doRow = FindNativeRow("do");
-    g_makeRow = FindNativeRow("make");
-  }
   return f;
 }
 
@@ -329,6 +258,7 @@ namespace {
 // A closure's call: a fresh frame under the definer and a fresh copy of the body bound to it, so
 // whatever the call makes keeps this call's values.
 Value* CallClosure(Value* result, FunctionRecord* f, Value* args, int count) {
+  CheckStack();
   Context* tmpl = f->frame;
   Context* frame = NewContext(f->definer, tmpl->count + 1);
   Value none;
@@ -351,37 +281,141 @@ void RaiseNotImplemented() {
   NotImplemented(g_runningNative);
 }
 
-Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
-  if (f->isRoutine) {
-    if (!g_routineCaller) NotImplemented(f);
-    return g_routineCaller(result, f, args, count);
+namespace {
+
+Value* CallNative(Value* result, FunctionRecord* f, Value* args, int count) {
+  if (f->nativeIndex < 0) NotImplemented(f);
+  struct Running {
+    FunctionRecord* outer;
+    explicit Running(FunctionRecord* f) : outer(g_runningNative) { g_runningNative = f; }
+    ~Running() { g_runningNative = outer; }
+  } running(f);
+  MakeNone(result);
+  return f->nativeFn(result, args, count);
+}
+
+// Fills one argument slot from the series by its kind.
+inline void GatherArg(Value* slot, uint8_t kind, Series* s, int32_t* pos) {
+  if (kind == ARG_EVAL) EvalNextIn(slot, s, pos);
+  else GatherLiteral(slot, kind, s, pos);
+}
+
+void GatherRefinementArgs(FunctionRecord* f, int r, Value* args, Series* s, int32_t* pos, bool evalAll) {
+  int slot = f->refinementSlots[r];
+  int first = slot - r - f->argCount;  // this refinement's first argument in the tables
+  for (int k = 0; k < f->refinementArgCounts[r]; ++k) {
+    uint8_t kind = evalAll ? uint8_t(ARG_EVAL) : f->refinementArgKinds[first + k];
+    GatherArg(&args[slot + 1 + k], kind, s, pos);
   }
-  if (f->isNative) {
-    if (f->nativeIndex < 0) NotImplemented(f);
-    FunctionRecord* outer = g_runningNative;
-    g_runningNative = f;
-    struct Restore {
-      FunctionRecord* f;
-      ~Restore() { g_runningNative = f; }
-    } restore{outer};
-    MakeNone(result);
-    return f->nativeFn(result, args, count);
-  }
-  CheckStack();
-  if (f->isClosure) return CallClosure(result, f, args, count);
-  Context* frame = f->frame;
-  FrameRestore restore(frame);
-  Value* values = frame->values;
-  for (int i = 0; i < f->slotCount; ++i) {
-    if (i < count) {
-      values[i] = args[i];
-      if (args[i].flags & VF_INFIX) SetSymFlag(frame->names[i], SYMF_INFIX);
-    } else {
-      MakeNone(&values[i]);
+}
+
+// do and make take a different number of arguments than their spec says: do one (a function it
+// gives is called with the values after it instead), make as many as the type's constructor
+// takes.
+int GatherSpecial(FunctionRecord* f, Value* args, Series* s, int32_t* pos, bool* callInstead, Value* callee) {
+  EvalNextIn(&args[0], s, pos);
+  if (f->control == CONTROL_DO) {
+    if (args[0].type == T_FUNCTION || args[0].type == T_NATIVE) {
+      *callInstead = true;
+      *callee = args[0];
     }
+    return 1;
   }
-  for (int i = f->slotCount; i < restore.count; ++i) MakeNone(&values[i]);
-  EvalBlock(result, f->body, 0, f->isHelper ? g_current : frame);
+  int n = 1;
+  auto take = [&] { EvalNextIn(&args[n++], s, pos); };
+  int type = args[0].type == T_DATATYPE ? int(args[0].integer) : -1;
+  if (type == T_FUNCTION) {
+    take();
+    take();
+    if (*pos < s->length) {
+      const Value& next = s->cells[*pos];
+      static const Sym make = Intern("make");
+      if ((next.type == T_WORD && SymCanon(next.sym) == make) || next.type == T_PAREN) take();
+    }
+  } else if (type == T_ROUTINE) {
+    take();
+    take();
+    take();
+  } else {
+    take();
+    if (type == T_STRUCT && *pos < s->length) take();
+  }
+  return n;
+}
+
+// True when the cell at a position would be taken by the argument gathering before it: an
+// operator (it would apply to the argument) or a refinement (the call would take it).
+inline bool ContinuesArgument(Series* s, int32_t at) {
+  if (at >= s->length) return false;
+  const Value& c = s->cells[at];
+  return c.type == T_REFINEMENT || (c.type == T_WORD && (SymInfo(c.sym).flags & SYMF_INFIX));
+}
+
+// A literal block at the position that is an argument on its own; null otherwise.
+inline Series* LiteralBlockAt(Series* s, int32_t at) {
+  if (at >= s->length || s->cells[at].type != T_BLOCK || ContinuesArgument(s, at + 1)) return nullptr;
+  return s->cells[at].series;
+}
+
+// if, unless and either with literal blocks: the condition is evaluated and the chosen block done
+// at once, as the natives would, without gathering arguments for a call. Anything else (a block
+// given by a word, a refinement, an operator after a block) takes the general call with the
+// condition already in args[0]; null then.
+Value* ConditionalInline(Value* result, FunctionRecord* f, Value* args, Series* s, int32_t* pos) {
+  EvalNextIn(&args[0], s, pos);
+  Series* first = LiteralBlockAt(s, *pos);
+  if (!first) return nullptr;
+  Series* chosen;
+  if (f->control == CONTROL_EITHER) {
+    Series* second = LiteralBlockAt(s, *pos + 1);
+    if (!second) return nullptr;
+    *pos += 2;
+    chosen = IsTruthy(args[0]) ? first : second;
+  } else {
+    ++*pos;
+    if (IsTruthy(args[0]) != (f->control == CONTROL_IF)) return MakeNone(result);
+    chosen = first;
+  }
+  Context* saved = g_current;
+  RunSeries(result, chosen, 0);
+  g_current = saved;
+  return result;
+}
+
+// Puts a user function's frame back when its body ends, normally or by unwinding, so that an
+// outer activation of a recursive function sees its own values again. The values it held wait
+// in the caller's buffer (on the machine stack).
+struct FrameRestore {
+  Context* frame;
+  int32_t count;
+  Value* saved;
+  Context* savedCurrent;
+  ~FrameRestore() {
+    if (frame->count > count) ContextTruncate(frame, count);
+    Value* values = frame->values;
+    for (int32_t i = 0; i < count; ++i) values[i] = saved[i];
+    g_current = savedCurrent;
+  }
+};
+
+// A user function's call: the frame takes the arguments and the body runs with it current.
+Value* CallUser(Value* result, FunctionRecord* f, const Value* args, int count) {
+  CheckStack();
+  Context* frame = f->frame;
+  int32_t n = frame->count;
+  auto* buffer = static_cast<Value*>(alloca(sizeof(Value) * size_t(n > 0 ? n : 1)));
+  Value* values = frame->values;
+  for (int32_t i = 0; i < n; ++i) buffer[i] = values[i];
+  FrameRestore restore{frame, n, buffer, g_current};
+  int32_t given = count < f->slotCount ? count : f->slotCount;
+  if (given > n) given = n;
+  for (int32_t i = 0; i < given; ++i) {
+    values[i] = args[i];
+    if (args[i].flags & VF_INFIX) SetSymFlag(frame->names[i], SYMF_INFIX);
+  }
+  for (int32_t i = given; i < n; ++i) MakeNone(&values[i]);
+  if (!f->isHelper) g_current = frame;
+  RunSeries(result, f->body.series, 0);
   if (g_exitState == EXIT_RETURN) {
     g_exitState = EXIT_NONE;
     *result = g_returnValue;
@@ -389,52 +423,78 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
   return result;
 }
 
-Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs, int nrefs) {
+}  // namespace
+
+Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
+  if (f->isRoutine) {
+    if (!g_routineCaller) NotImplemented(f);
+    return g_routineCaller(result, f, args, count);
+  }
+  if (f->isNative) return CallNative(result, f, args, count);
+  if (f->isClosure) return CallClosure(result, f, args, count);
+  if (!HasValueSeries(f->body.type) || !f->body.series) return MakeUnset(result);
+  return CallUser(result, f, args, count);
+}
+
+Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos, const Sym* refs, int nrefs) {
   CheckStack();  // arguments may nest calls without end: negate negate ... 1
-  if (f->isNative && (f->nativeIndex == g_doRow || f->nativeIndex == g_makeRow) && f->nativeIndex >= 0) {
-    ArgBuffer buf(f->slotCount > 5 ? f->slotCount : 5);
+  int slots = f->slotCount;
+  if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) slots = slots > 5 ? slots : 5;
+  // The argument cells live on the machine stack for the length of the call.
+  auto* args = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots > 0 ? slots : 1)));
+  int have = 0;
+  if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) {
     bool callInstead = false;
     Value callee;
-    int n = GatherSpecial(f, buf.cells, block, pos, &callInstead, &callee);
-    if (callInstead) return CallFromBlock(result, callee.func, block, pos);
-    return CallFunction(result, f, buf.cells, n);
+    int n = GatherSpecial(f, args, s, pos, &callInstead, &callee);
+    if (callInstead) return CallFromSeries(result, callee.func, s, pos);
+    return CallFunction(result, f, args, n);
   }
-  int slots = f->slotCount;
-  ArgBuffer buf(slots, f->argCount);
-  Value* args = buf.cells;
-  for (int i = 0; i < f->argCount; ++i) GatherArg(&args[i], f->argKinds[i], block, pos);
-  if (f->refinementCount == 0 && nrefs == 0) return CallFunction(result, f, args, slots);
-  bool used[kMaxRefinements] = {};
+  if (f->control >= CONTROL_IF && nrefs == 0) {
+    if (ConditionalInline(result, f, args, s, pos)) return result;
+    have = 1;
+  }
+  for (int i = f->argCount; i < slots; ++i) MakeNone(&args[i]);
+  for (int i = have; i < f->argCount; ++i) GatherArg(&args[i], f->argKinds[i], s, pos);
+  if (f->refinementCount == 0) return CallFunction(result, f, args, slots);
+  uint64_t used = 0;
   for (int k = 0; k < nrefs; ++k) {
     int r = FindRefinement(f, refs[k]);
-    if (r < 0 || used[r]) continue;
-    used[r] = true;
-    GatherRefinementArgs(f, r, args, block, pos, true);
+    if (r < 0 || (used >> r & 1)) continue;
+    used |= uint64_t(1) << r;
+    GatherRefinementArgs(f, r, args, s, pos, true);
   }
-  Series* s = block.series;
   while (*pos < s->length && s->cells[*pos].type == T_REFINEMENT) {
     int r = FindRefinement(f, s->cells[*pos].sym);
-    if (r < 0 || used[r]) break;
+    if (r < 0 || (used >> r & 1)) break;
     ++*pos;
-    used[r] = true;
-    GatherRefinementArgs(f, r, args, block, pos, false);
+    used |= uint64_t(1) << r;
+    GatherRefinementArgs(f, r, args, s, pos, false);
   }
-  for (int r = 0; r < f->refinementCount; ++r) {
-    if (used[r]) MakeLogic(&args[f->refinementSlots[r]], true);
-  }
+  for (int r = 0; r < f->refinementCount; ++r)
+    if (used >> r & 1) MakeLogic(&args[f->refinementSlots[r]], true);
   return CallFunction(result, f, args, slots);
 }
 
+Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs, int nrefs) {
+  return CallFromSeries(result, f, block.series, pos, refs, nrefs);
+}
+
 Value* CallInfix(Value* result, FunctionRecord* f, const Value& left, const Value& right) {
-  ArgBuffer buf(f->slotCount > 2 ? f->slotCount : 2, 2);
-  buf.cells[0] = left;
-  buf.cells[1] = right;
-  return CallFunction(result, f, buf.cells, f->slotCount > 2 ? f->slotCount : 2);
+  int slots = f->slotCount > 2 ? f->slotCount : 2;
+  auto* args = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots)));
+  args[0] = left;
+  args[1] = right;
+  for (int i = 2; i < slots; ++i) MakeNone(&args[i]);
+  return CallFunction(result, f, args, slots);
 }
 
 Value* CallWithArgs(Value* result, FunctionRecord* f, const Value* args, int n) {
   int slots = f->slotCount > n ? f->slotCount : n;
-  ArgBuffer buf(slots);
-  for (int i = 0; i < n; ++i) buf.cells[i] = args[i];
-  return CallFunction(result, f, buf.cells, slots);
+  auto* cells = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots > 0 ? slots : 1)));
+  for (int i = 0; i < slots; ++i) {
+    if (i < n) cells[i] = args[i];
+    else MakeNone(&cells[i]);
+  }
+  return CallFunction(result, f, cells, slots);
 }

@@ -30,7 +30,9 @@ struct FunctionRecord {
   int32_t nativeIndex;  // native table row, or -1 while not yet known
   Value* (*nativeFn)(Value* result, Value* args, int count);  // that row's entry
   uint8_t fastOp;       // FAST_*: an operator the evaluator computes itself for two integers
+  uint8_t control;      // CONTROL_*: a native the evaluator gathers for or runs itself
   void* routine;        // routines: the call description
+  bool plainArgs;  // every fixed argument is evaluated and there are no refinements
   int32_t argCount;
   int32_t refinementCount;
   int32_t refinementArgTotal;
@@ -57,6 +59,10 @@ enum FastOp : uint8_t {
   FAST_NONE, FAST_ADD, FAST_SUB, FAST_MUL, FAST_REM, FAST_EQ, FAST_NE, FAST_LT, FAST_GT, FAST_LE, FAST_GE
 };
 
+// Natives the evaluator treats itself: do and make gather their own arguments; if, unless and
+// either with literal blocks run the chosen block without a call.
+enum Control : uint8_t { CONTROL_NONE, CONTROL_DO, CONTROL_MAKE, CONTROL_IF, CONTROL_UNLESS, CONTROL_EITHER };
+
 Value* MakeFunctionValue(Value* v, FunctionRecord* f);
 // Ties a native record to a native table row (its entry and its integer fast path).
 void SetNativeRow(FunctionRecord* f, int row);  // function!, native! or routine! by record
@@ -79,6 +85,8 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count);
 // (refs, n) are used before any written inline.
 Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs = nullptr,
                      int nrefs = 0);
+Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos, const Sym* refs = nullptr,
+                      int nrefs = 0);
 // Calls an infix operator's native with its two operands.
 Value* CallInfix(Value* result, FunctionRecord* f, const Value& left, const Value& right);
 // Calls a function with the given fixed arguments (refinements unused).
