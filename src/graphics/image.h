@@ -82,7 +82,8 @@ bool LoadImageFile(Value* out, const char* path);
 
 // A PNG file image of the buffer: 8-bit RGBA, one IDAT chunk. False when compression fails.
 bool EncodePng(const ImageBuffer& image, std::string* png);
-// Writes the buffer as a PNG file; false when it cannot be encoded or written.
-bool SaveImagePng(const char* path, const ImageBuffer& image);
+// Writes the buffer as a PNG file the way save writes files (an old file stays whole when the new
+// one cannot be written); false, with the errno of what failed in *error, when it is not written.
+bool SaveImagePng(const char* path, const ImageBuffer& image, int* error = nullptr);
 // Whether save writes a file of that name as PNG: the name ends in ".png", in any case.
 bool HasPngSuffix(std::string_view name);

@@ -2,10 +2,11 @@
 #include <zlib.h>
 
 #include <cctype>
-#include <cstdio>
+#include <cerrno>
 #include <vector>
 
 #include "graphics/image.h"
+#include "natives/files.h"
 
 namespace {
 
@@ -64,14 +65,11 @@ bool EncodePng(const ImageBuffer& image, std::string* png) {
   return true;
 }
 
-bool SaveImagePng(const char* path, const ImageBuffer& image) {
+bool SaveImagePng(const char* path, const ImageBuffer& image, int* error) {
   std::string png;
-  if (!EncodePng(image, &png)) return false;
-  std::FILE* f = std::fopen(path, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  int failed = EncodePng(image, &png) ? WriteFileWhole(path, png) : ENOMEM;
+  if (error) *error = failed;
+  return failed == 0;
 }
 
 bool HasPngSuffix(std::string_view name) {

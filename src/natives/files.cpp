@@ -1,17 +1,22 @@
 // Files and directories: host paths of file! values, read, write and save on files, directory
-// listings, the file-system queries and changes (exists?, size?, dir?, make-dir, rename, delete),
-// the path helpers (clean-path, split-path, dirize, suffix?) and the local-form converters.
+// listings, the file-system queries and changes (exists?, size?, dir?, make-dir, rename, delete,
+// change-dir), the path helpers (clean-path, split-path, dirize, suffix?) and the local-form
+// converters.
 // Ports, port specs and urls are handed to the port layer through g_portIo.
 #include "natives/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +35,15 @@ PortIoHooks g_portIo = {nullptr, nullptr, nullptr};
 bool (*g_ftpDirQuery)(const Value& url) = nullptr;
 
 namespace {
+
+// A write past the process's file-size limit would end the process by SIGXFSZ; ignored, the write
+// fails like any other and is reported (write gives none, save and file ports raise).
+const bool g_fileSizeSignalIgnored = [] {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  return ::sigaction(SIGXFSZ, &ignore, nullptr) == 0;
+}();
 
 // Argument slots of read and write (their rows in the native table).
 enum ReadSlot { kReadBinary = 1, kReadLines = 5, kReadPart = 6, kReadSize = 7 };
@@ -163,6 +177,70 @@ std::string CleanSegments(std::string_view text) {
   return out.empty() ? "/" : out;
 }
 
+// ---- save's writing ----
+
+// Writes all bytes to a descriptor; false, with errno set, when the host took fewer.
+bool WriteAll(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    data += w;
+    n -= size_t(w);
+  }
+  return true;
+}
+
+// Writes the bytes to an open descriptor and closes it; 0, or the errno of the first step that
+// failed. Local file systems refuse a write they have no room for at once and network ones say so
+// at the close; no fsync, which would cost every save milliseconds of waiting for the disk.
+int FillAndClose(int fd, std::string_view bytes) {
+  int error = WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
+  if (::close(fd) != 0 && !error && errno != EINTR) error = errno;
+  return error;
+}
+
+// Creates a file of a new name beside path (in its directory); its descriptor, or -1.
+int CreateBeside(const std::string& path, std::string* temp) {
+  static unsigned serial = 0;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp = dir + "." + name + ".saving-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    int fd = ::open(temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Replaces a file by a new one holding the bytes, made beside it and renamed over it only once
+// every byte is written, so the old content stays whole when the new one cannot be written.
+// The new file gets the old one's permissions and owner. -1 when this cannot be done here (no
+// right to make files in the directory, or to keep the owner): the caller writes in place.
+int ReplaceFile(const std::string& path, const struct stat* old, std::string_view bytes) {
+  std::string temp;
+  int fd = CreateBeside(path, &temp);
+  // A full disk is no reason to give up the old content by rewriting it in place.
+  if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? errno : -1;
+  if (old) {
+    bool kept = ::fchmod(fd, old->st_mode & 0777) == 0 && (::fchown(fd, old->st_uid, old->st_gid) == 0 ||
+                                                           (old->st_uid == ::geteuid() && old->st_gid == ::getegid()));
+    if (!kept) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return -1;
+    }
+  }
+  int error = FillAndClose(fd, bytes);
+  if (!error && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error) ::unlink(temp.c_str());
+  return error;
+}
+
 }  // namespace
 
 // ---- host paths ----
@@ -178,12 +256,35 @@ std::string ScriptBaseDir() {
   return TextOf(*path);
 }
 
-std::string LocalPath(const Value& v) {
-  std::string text = IsFileOrString(v) ? TextOf(v) : std::string();
+// change-dir's half of the base directory: system/script/path, when there is a script object.
+void SetScriptBaseDir(const Value& dir) {
+  static const Sym kSystem = Intern("system"), kScript = Intern("script"), kPath = Intern("path");
+  const Value* system = g_global ? ContextFind(g_global, kSystem) : nullptr;
+  if (!system || system->type != T_OBJECT || !system->object) return;
+  const Value* script = ContextFind(system->object, kScript);
+  if (script && script->type == T_OBJECT && script->object) ContextSet(script->object, kPath, dir);
+}
+
+std::string LocalPathOfText(const std::string& text) {
   // Host paths are POSIX paths: only a leading / makes one absolute (no drive letters here).
   if (!text.empty() && text[0] == '/') return text;
   if (text.empty() || text == "." || text == "./") return ScriptBaseDir();
   return ScriptBaseDir() + text;
+}
+
+std::string LocalPath(const Value& v) { return LocalPathOfText(IsFileOrString(v) ? TextOf(v) : std::string()); }
+
+std::string AbsoluteHostPath(const std::string& path) {
+  if (!path.empty() && path[0] == '/') return path;
+  char* cwd = ::getcwd(nullptr, 0);
+  if (!cwd) return std::string();
+  std::string full = cwd;
+  std::free(cwd);
+  std::string_view rest = path;
+  while (rest.starts_with("./")) rest.remove_prefix(2);
+  if (rest == ".") rest = {};
+  if (full.back() != '/') full += '/';
+  return full.append(rest);
 }
 
 bool UsableHostPath(const std::string& path) { return path.find('\0') == std::string::npos; }
@@ -222,6 +323,24 @@ bool ReadDirectoryTarget(Value* out, const std::string& path) {
   if (!listing) RaiseError("cannot-open", FullHostPath(path).c_str());
   if (!ListDirectory(out, path)) MakeNone(out);
   return true;
+}
+
+int WriteFileWhole(const std::string& name, std::string_view bytes) {
+  if (!UsableHostPath(name)) return EINVAL;
+  std::string path = name;
+  if (char* real = ::realpath(name.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
+  struct stat st, link;
+  bool exists = ::stat(path.c_str(), &st) == 0;
+  bool replaceable = exists ? S_ISREG(st.st_mode) && st.st_nlink == 1 : ::lstat(path.c_str(), &link) != 0;
+  int error = replaceable ? ReplaceFile(path, exists ? &st : nullptr, bytes) : -1;
+  if (error < 0) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    error = fd < 0 ? errno : FillAndClose(fd, bytes);
+  }
+  return error;
 }
 
 bool IsPortTarget(const Value& v) {
@@ -291,27 +410,29 @@ Value* N_save(Value* result, Value* args, int count) {
   // The path is used as written: relative to the working directory, not to the script.
   if (!IsAnyString(where.type)) return result;
   std::string path = TextOf(where);
-  if (!UsableHostPath(path)) return result;
-  if (const ImageBuffer* image = PixelsOf(value)) {
-    if (RefUsed(args, count, kSavePng) || HasPngSuffix(path)) {
-      SaveImagePng(path.c_str(), *image);
-      return result;
-    }
+  // Whatever did not reach the file is reported: a save never looks done when it is not.
+  int error = 0;
+  const ImageBuffer* image = PixelsOf(value);
+  if (image && (RefUsed(args, count, kSavePng) || HasPngSuffix(path))) {
+    if (!SaveImagePng(path.c_str(), *image, &error)) RaiseError("cannot-open", path.c_str(), std::strerror(error));
+    return result;
   }
-  std::FILE* f = std::fopen(path.c_str(), "wbe");
-  if (!f) return result;
-  FileCloser closer{f};
+  std::string bytes;
   Value text;
   if (value.type == T_STRING) {
-    PutBytes(f, TextAt(value), size_t(RemainingLength(value)));
+    bytes.assign(TextAt(value), size_t(RemainingLength(value)));
   } else if (value.type == T_BLOCK) {
     for (int32_t i = 0, n = RemainingLength(value); i < n; ++i) {
-      if (i > 0) PutBytes(f, " ", 1);
-      PutSeries(f, *Mold(&text, CellsAt(value)[i]));
+      if (i > 0) bytes += ' ';
+      Mold(&text, CellsAt(value)[i]);
+      bytes.append(text.series->text, size_t(text.series->length));
     }
   } else {
-    PutSeries(f, *Mold(&text, value));
+    Mold(&text, value);
+    bytes.assign(text.series->text, size_t(text.series->length));
   }
+  error = WriteFileWhole(path, bytes);
+  if (error) RaiseError("cannot-open", path.c_str(), std::strerror(error));
   return result;
 }
 
@@ -359,6 +480,25 @@ Value* N_make_dir(Value* result, Value* args, int count) {
   return result;
 }
 
+// The process moves into the directory and the base directory follows, so relative names, save,
+// started programs and the host all see the same current directory, which always ends in "/".
+Value* N_change_dir(Value* result, Value* args, int) {
+  std::string path = LocalPath(args[0]);
+  std::string full = UsableHostPath(path) ? AbsoluteHostPath(path) : std::string();
+  if (full.empty()) RaiseError("cannot-open", path.c_str());
+  // ".." drops the name before it, as in clean-path, so the directory entered is the one named
+  // by what-dir afterwards, also where a symbolic link led into the one left.
+  std::string dir = CleanSegments(full);
+  if (::chdir(dir.c_str()) != 0) {
+    int error = errno;
+    RaiseError("cannot-open", dir.c_str(), std::strerror(error));
+  }
+  if (dir.back() != '/') dir += '/';
+  Value base;
+  SetScriptBaseDir(*MakeStringOfType(&base, T_FILE, dir.data(), dir.size()));
+  return MakeStringOfType(result, T_FILE, dir.data(), dir.size());
+}
+
 Value* N_rename(Value* result, Value* args, int) {
   *result = args[0];
   if (args[0].type != T_FILE || args[1].type != T_FILE) return result;
@@ -371,13 +511,14 @@ Value* N_rename(Value* result, Value* args, int) {
 Value* N_delete(Value* result, Value* args, int) {
   *result = args[0];
   if (args[0].type != T_FILE) return result;
-  // A file is unlinked. A directory is only removed when it is named as one (with a trailing
-  // slash) and is empty, so a directory and what it holds never go by accident.
+  // A file is unlinked; a directory, however it is spelled, is removed only when it is empty, so
+  // a directory and what it holds never go by accident: that one is refused with an error.
   std::string path = LocalPath(args[0]);
   if (!UsableHostPath(path)) return result;
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-    if (path.back() == '/') ::rmdir(path.c_str());
+    if (::rmdir(path.c_str()) != 0 && (errno == ENOTEMPTY || errno == EEXIST))
+      RaiseError("cannot-open", FullHostPath(path).c_str(), "directory not empty");
   } else {
     ::unlink(path.c_str());
   }
@@ -394,13 +535,12 @@ Value* N_clean_path(Value* result, Value* args, int) {
   }
   std::string text = TextOf(target);
   if (text.empty() || text[0] != '/') {
-    char* cwd = ::getcwd(nullptr, 0);
-    if (!cwd) {
+    // A relative name names what the file natives would open: a file of the current directory.
+    text = AbsoluteHostPath(LocalPathOfText(text));
+    if (text.empty()) {
       *result = target;
       return result;
     }
-    text = std::string(cwd) + "/" + text;
-    std::free(cwd);
   }
   std::string clean = CleanSegments(text);
   return MakeStringOfType(result, T_FILE, clean.data(), clean.size());

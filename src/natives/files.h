@@ -2,11 +2,13 @@
 // file natives, load and do.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/value.h"
 
 // The script base directory that relative paths are taken from: the text of system/script/path
-// when it is a file!, otherwise "./". It is not the process's working directory.
+// when it is a file!, otherwise "./" (the process's working directory, which change-dir moves
+// together with system/script/path).
 std::string ScriptBaseDir();
 
 // The host path of a value: for a file! or string its text from the position, else the empty
@@ -14,6 +16,13 @@ std::string ScriptBaseDir();
 // base directory, and anything else is appended to the base directory. The result may hold a zero
 // byte taken from the value: check it with UsableHostPath before handing it to the host.
 std::string LocalPath(const Value& v);
+// The same for a path text.
+std::string LocalPathOfText(const std::string& text);
+
+// A host path made absolute against the process's working directory (leading "./" dropped);
+// empty when the working directory cannot be read. change-dir keeps that directory and the base
+// directory the same, so this is where the file natives take a relative name.
+std::string AbsoluteHostPath(const std::string& path);
 
 // False for a path the host cannot be given as it is (it holds a zero byte, which would silently
 // name another file).
@@ -39,3 +48,11 @@ bool IsPortTarget(const Value& v);
 // dir? of an "ftp://" url asks the FTP client through this handler (installed by the protocol
 // clients); while it is null such urls give false.
 extern bool (*g_ftpDirQuery)(const Value& url);
+
+// The bytes as the whole new content of a file (save's writing). A regular file, or a new one, is
+// written beside the old one under another name and renamed over it once every byte is written,
+// so the old content stays whole when the new one cannot be written; it keeps the old one's
+// permissions and owner. A device, a file with several names, and a file that cannot be replaced
+// so (no right to make files in its directory) are rewritten in place; a symbolic link keeps
+// naming the file it named. 0, or the errno of what failed.
+int WriteFileWhole(const std::string& path, std::string_view bytes);

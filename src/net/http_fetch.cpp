@@ -1,15 +1,20 @@
-// HTTP and HTTPS GET through libcurl, in a module of its own (quirb-curl.so) so that start-up does
-// not load libcurl and the TLS libraries behind it: our user agent, redirects followed (http and
+// HTTP and HTTPS requests (GET, or POST with a body, and the script's own headers) through libcurl,
+// in a module of its own (quirb-curl.so) so that start-up does not load libcurl and the TLS
+// libraries behind it: our user agent unless a header gives another, redirects followed (http and
 // https only), 15-second connect and receive time-outs, certificates checked (a test CA file may be
 // named by CURL_CA_BUNDLE).
 #include <curl/curl.h>
 #include <signal.h>
+#include <strings.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/host_module.h"
+#include "net/http_request.h"
 
 namespace {
 
@@ -59,22 +64,48 @@ struct EasyHandle {
   }
 };
 
+struct HeaderList {
+  curl_slist* list = nullptr;
+  ~HeaderList() { curl_slist_free_all(list); }
+  bool Add(const std::string& line) {
+    curl_slist* longer = curl_slist_append(list, line.c_str());
+    if (longer) list = longer;
+    return longer != nullptr;
+  }
+};
+
+bool HasHeader(const std::vector<std::string>& headers, const char* name) {
+  size_t n = std::strlen(name);
+  for (const std::string& line : headers)
+    if (line.size() > n && strncasecmp(line.data(), name, n) == 0 && (line[n] == ':' || line[n] == ';')) return true;
+  return false;
+}
+
 }  // namespace
 
-// The body of a GET (at most limit bytes), or false when any step fails; *note says what the
-// server answered, for the dialogue trace.
-QUIRB_MODULE_EXPORT bool QuirbHttpGet(const char* url, int64_t limit, std::string* bytes, std::string* note) {
+QUIRB_MODULE_EXPORT bool QuirbHttpFetch(const HttpRequest& request, std::string* bytes, std::string* note) {
   Body body0;
-  body0.limit = limit;
+  body0.limit = request.limit;
   Body* body = &body0;
   if (!CurlReady()) return false;
   EasyHandle easy;
   CURL* h = easy.h;
   if (!h) return false;
-  curl_easy_setopt(h, CURLOPT_URL, url);
+  HeaderList headers;
+  for (const std::string& line : request.headers)
+    if (!headers.Add(line)) return false;
+  // A body goes at once, without first waiting to hear whether the server wants it.
+  if (request.post && !HasHeader(request.headers, "Expect") && !headers.Add("Expect:")) return false;
+  curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, kUserAgent);  // a User-Agent header replaces it
+  if (headers.list) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+  if (request.post) {
+    curl_easy_setopt(h, CURLOPT_POST, 1L);
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
+  }
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, kHttpTimeoutMs);

@@ -18,7 +18,7 @@
 
 bool IsPortObject(const Value& v);  // types.cpp
 
-UrlClients g_urlClients = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+UrlClients g_urlClients = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 ProtocolPorts g_protocolPorts = {nullptr, nullptr, nullptr};
 
 namespace {
@@ -230,7 +230,9 @@ Value* ReadUrl(Value* result, const Value& url, Value* args, int count) {
 }
 
 Value* WriteUrl(Value* result, const Value& url, Value* args, int count) {
-  if (StartsWith(TextView(url), "ftp://") && g_urlClients.ftpWrite)
-    return g_urlClients.ftpWrite(result, url, args, count);
+  std::string_view text = TextView(url);
+  if (StartsWith(text, "ftp://") && g_urlClients.ftpWrite) return g_urlClients.ftpWrite(result, url, args, count);
+  if ((StartsWith(text, "http://") || StartsWith(text, "https://")) && g_urlClients.httpWrite)
+    return g_urlClients.httpWrite(result, url, args, count);
   return MakeNone(result);
 }

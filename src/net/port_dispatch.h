@@ -8,7 +8,8 @@
 
 // read and write of urls, by scheme. Each client gets the url! and the native's own argument
 // cells; a null client gives none. read dispatches "dns://", "ftp://", "pop://" and "imap://"
-// (case ignored) to their clients and every other url to http; write serves only "ftp://".
+// (case ignored) to their clients and every other url to http; write serves "ftp://" and
+// "http://" or "https://" urls.
 struct UrlClients {
   Value* (*dns)(Value* result, const Value& url, Value* args, int count);
   Value* (*ftpRead)(Value* result, const Value& url, Value* args, int count);
@@ -16,6 +17,7 @@ struct UrlClients {
   Value* (*imap)(Value* result, const Value& url, Value* args, int count);
   Value* (*http)(Value* result, const Value& url, Value* args, int count);
   Value* (*ftpWrite)(Value* result, const Value& url, Value* args, int count);
+  Value* (*httpWrite)(Value* result, const Value& url, Value* args, int count);
 };
 extern UrlClients g_urlClients;
 

@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/gc.h"
 #include "core/series.h"
+#include "natives/files.h"
 #include "net/port_object.h"
 #include "net/sockets.h"
 #include "syntax/mold.h"
@@ -36,18 +37,11 @@ Value* BytesValue(Value* out, const PortStream* s, const void* data, size_t n) {
 
 // ---- opening files and the console ----
 
-bool IsAbsoluteName(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return true;
-  return name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':';
-}
-
+// A file port's name is taken where the file natives take it: a relative one in the current
+// directory.
 std::string AbsoluteName(const std::string& name) {
-  if (IsAbsoluteName(name)) return name;
-  char cwd[4096];
-  if (!getcwd(cwd, sizeof cwd)) return name;
-  std::string dir = cwd;
-  if (dir.empty() || dir.back() != '/') dir += '/';
-  return dir + name;
+  std::string full = AbsoluteHostPath(LocalPathOfText(name));
+  return full.empty() ? name : full;
 }
 
 // The file a file spec names: the target (joined to the path), else the path, else for a url
@@ -247,9 +241,17 @@ int64_t SendAll(int socket, const char* data, size_t n) {
 int64_t PutBytes(const Value& port, PortStream* s, const char* data, size_t n) {
   switch (s->kind) {
     case PORT_FILE: {
-      if (!s->file || std::fseek(s->file, long(s->position), SEEK_SET) != 0) return 0;
-      size_t written = std::fwrite(data, 1, n, s->file);
-      std::fflush(s->file);
+      // Straight to the descriptor, so the count is what the file took (a buffered write would
+      // only fail later, unseen). Reads seek first, which drops what stdio had buffered.
+      if (!s->file) return 0;
+      int fd = fileno(s->file);
+      size_t written = 0;
+      while (written < n) {
+        ssize_t w = ::pwrite(fd, data + written, n - written, off_t(s->position) + off_t(written));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) break;
+        written += size_t(w);
+      }
       s->position += int64_t(written);
       if (s->position > s->size) s->size = s->position;
       SetIntegerField(port, "size", s->size);
@@ -316,7 +318,13 @@ void WriteToPort(const Value& port, PortStream* s, const Value& value) {
   if (s->closed) return;
   std::string bytes = BytesOf(value);
   if (s->lines && (bytes.empty() || bytes.back() != '\n')) bytes += "\r\n";
+  errno = 0;
   int64_t sent = PutBytes(port, s, bytes.data(), bytes.size());
+  // Data a file did not take is lost data: that is an error, never a quiet success.
+  if (s->kind == PORT_FILE && sent < int64_t(bytes.size())) {
+    int error = errno ? errno : EIO;
+    RaiseError("cannot-open", s->fileName ? s->fileName : "", std::strerror(error));
+  }
   if (s->kind == PORT_TCP) {
     Value* state = FieldOf(port, "state");
     Value copy;

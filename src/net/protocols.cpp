@@ -66,6 +66,7 @@ bool InstallProtocolClients() {
   g_urlClients.imap = ImapRead;
   g_urlClients.http = HttpRead;
   g_urlClients.ftpWrite = FtpWrite;
+  g_urlClients.httpWrite = HttpWrite;
   g_protocolPorts.open = OpenProtocolPort;
   g_protocolPorts.series = ProtocolPortSeries;
   g_protocolPorts.close = CloseProtocolPort;

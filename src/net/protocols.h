@@ -1,6 +1,6 @@
-// The protocol clients: read of http, https, dns, ftp, pop and imap urls, write and dir? of ftp
-// urls, and the two port-like objects, the SMTP port and the sound port. protocols.cpp installs
-// them into the port layer's tables.
+// The protocol clients: read of http, https, dns, ftp, pop and imap urls, write of http, https
+// and ftp urls, dir? of ftp urls, and the two port-like objects, the SMTP port and the sound port. protocols.cpp
+// installs them into the port layer's tables.
 #pragma once
 #include <string>
 #include <string_view>
@@ -8,13 +8,22 @@
 #include "core/value.h"
 
 // Argument slots of read and write (their rows in the native table) that the clients use.
-enum UrlReadSlot { kUrlReadBinary = 1, kUrlReadLines = 5, kUrlReadPart = 6, kUrlReadSize = 7 };
+enum UrlReadSlot {
+  kUrlReadBinary = 1,
+  kUrlReadLines = 5,
+  kUrlReadPart = 6,
+  kUrlReadSize = 7,
+  kUrlReadCustom = 12,
+  kUrlReadParams = 13
+};
 enum UrlWriteSlot {
   kUrlWriteBinary = 2,
   kUrlWriteAppend = 5,
   kUrlWriteLines = 7,
   kUrlWritePart = 8,
-  kUrlWriteSize = 9
+  kUrlWriteSize = 9,
+  kUrlWriteCustom = 16,
+  kUrlWriteParams = 17
 };
 
 // The bytes of a transfer as read hands them out: with /part only the first n bytes; then a
@@ -32,7 +41,11 @@ std::string BytesToWrite(const Value& value, Value* args, int count);
 bool ReadUrlText(Value* out, const Value& url);
 
 // ---- the url clients (each gives none on every failure) ----
+// read: a GET, or a POST with /custom [post data]; /custom [header [Name: value ...]] adds request
+// headers (a name or value holding CR, LF or a zero byte refuses the request).
 Value* HttpRead(Value* result, const Value& url, Value* args, int count);
+// write: a POST of the data (with the headers of /custom); the reply as read gives it.
+Value* HttpWrite(Value* result, const Value& url, Value* args, int count);
 Value* DnsRead(Value* result, const Value& url, Value* args, int count);
 Value* FtpRead(Value* result, const Value& url, Value* args, int count);
 Value* FtpWrite(Value* result, const Value& url, Value* args, int count);

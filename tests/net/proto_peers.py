@@ -8,7 +8,11 @@ test needs), then "ready", and serves until its standard input closes. Servers:
 
   http VAR            HTTP: /hello.txt, /lines.txt, /binary.bin, /agent (echoes the user agent),
                       /redirect (to /hello.txt), /loop (redirects to itself), /empty, /source.q,
-                      /sound.wav; anything else is a 404 page with the body "no such page"
+                      /sound.wav; anything else is a 404 page with the body "no such page".
+                      /echo (GET or POST) answers with what it received: the request line, the
+                      headers Content-Type, X-Token, X-Empty and User-Agent where sent (as
+                      NAME=VALUE lines), and "body=" and the body; /log lists the request line of
+                      every /echo so far
   https VAR           the same over TLS with a certificate from a test CA; CURL_CA_BUNDLE names
                       that CA's file
   https-self-signed VAR  the same over TLS with a self-signed certificate no one trusts
@@ -79,6 +83,7 @@ PAGES = {
     "/sound.wav": WAVE,
 }
 REDIRECTS = {"/redirect": "/hello.txt", "/loop": "/loop"}
+ECHOED = []
 
 
 class WebHandler(BaseHTTPRequestHandler):
@@ -87,7 +92,36 @@ class WebHandler(BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
+    def echo(self, body=b""):
+        ECHOED.append(f"{self.command} {self.path}")
+        lines = [f"{self.command} {self.path}"]
+        for name in ("Content-Type", "X-Token", "X-Empty", "User-Agent"):
+            if name in self.headers:
+                lines.append(f"{name}={self.headers[name]}")
+        reply = ("\n".join(lines) + "\nbody=").encode("latin-1") + body
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+        if self.path == "/echo":
+            self.echo(body)
+        else:
+            self.do_GET()
+
     def do_GET(self):
+        if self.path == "/echo":
+            self.echo()
+            return
+        if self.path == "/log":
+            body = "\n".join(ECHOED).encode()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
         if self.path in REDIRECTS:
             self.send_response(302)
             self.send_header("Location", REDIRECTS[self.path])

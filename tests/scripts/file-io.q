@@ -98,8 +98,9 @@ probe delete %moved.txt
 print [exists? %moved.txt]
 delete "a.txt"
 print [exists? %a.txt]
-delete %d1/d2
-print [dir? %d1/d2]
+; d2 still holds d3/ and g.txt: deleting it is refused, and nothing in it goes.
+e: disarm try [delete %d1/d2]
+print [e/id e/arg1 = to-local-file clean-path join tmp %d1/d2 dir? %d1/d2 exists? %d1/d2/g.txt]
 
 print "-- save"
 ; (save takes its path as written, so these name the directory in full)

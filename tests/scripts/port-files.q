@@ -29,7 +29,8 @@ print [r/state/flags r/state/num r/state/tail mold r/state/inBuffer length? r]
 print mold copy r
 print mold copy/part r 5
 print mold read r
-insert r "not written"
+; The file is open for reading only: a write that cannot reach it is an error, not a quiet no-op.
+print [first show-error [insert r "not written"]]
 close r
 print mold read name
 

@@ -10,8 +10,11 @@
   NAME.env     extra environment variables for this test, one KEY=VALUE a line (optional);
                "{exedir}" in a value stands for the directory of the executable under test,
                where the build also puts the test library quirbtestlib
+  NAME.fsize   the most bytes the interpreter may write to any one file (its RLIMIT_FSIZE), as
+               `ulimit -f` sets it (optional)
 """
 import os
+import resource
 import shlex
 import subprocess
 import sys
@@ -51,8 +54,13 @@ def main():
         if "=" in line:
             key, value = line.split("=", 1)
             env[key.strip()] = value.replace("{exedir}", os.path.dirname(exe))
+    fsize = read(base + ".fsize")
+    limit_files = None
+    if fsize is not None:
+        def limit_files():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (int(fsize), int(fsize)))
     proc = subprocess.run([exe] + args, input=stdin, capture_output=True,
-                          cwd=os.path.dirname(base), env=env, timeout=600)
+                          cwd=os.path.dirname(base), env=env, timeout=600, preexec_fn=limit_files)
     out = proc.stdout.decode("latin-1")
     err = proc.stderr.decode("latin-1")
     failures = []

@@ -646,14 +646,11 @@
     ][
         none
     ]
-    what-dir: func ["Returns the current directory path."] [copy system/script/path]
-    change-dir: func [
-        "Changes the active directory path."
+    what-dir: func ["Returns the current directory path (absolute, ending in a slash)."] [dirize clean-path %./]
+    ; The process's own directory moves too, so started programs and the host see the same one.
+    change-dir: native [
+        "Changes the active directory path; an error when it cannot be entered."
         dir [file!]
-    ][
-        dir: clean-path dirize dir
-        if dir? dir [system/script/path: dir]
-        system/script/path
     ]
     list-dir: func [
         "Prints a multi-column sorted listing of a directory."
@@ -702,11 +699,16 @@
         "Evaluates a block while in a directory."
         dir [file!] "Directory to change to"
         block [block!] "Block to evaluate"
-        /local old
+        /local old result thrown
     ][
         old: what-dir
         change-dir dir
-        also try block change-dir old
+        ; The directory comes back however the block ends (also evaluates its second argument
+        ; after a return or break too); an error or a throw then goes on to the caller.
+        thrown: true
+        set/any 'result also catch [also try block thrown: false] change-dir old
+        if thrown [throw get/any 'result]
+        either error? get/any 'result [do get/any 'result] [get/any 'result]
     ]
     to-relative-file: func [
         "Returns the relative portion of a file if in a subdirectory, or the original if not."
