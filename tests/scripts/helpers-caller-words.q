@@ -22,7 +22,7 @@ x: none default x value print x
 print [default word 'other word]
 make-dir %helpers-dir/
 write %helpers-dir/f.txt "in the directory"
-probe in-dir %helpers-dir/ [reduce [block dir old]]
+probe in-dir %helpers-dir/ [reduce [block dir old read %f.txt]]
 delete %helpers-dir/f.txt delete %helpers-dir/
 ; natives that run the caller's code
 probe collect [foreach v [1 2] [keep v * value]]
