@@ -32,6 +32,9 @@ import sys
 import tempfile
 import threading
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "view"))
+from run_view_test import start_xvfb  # noqa: E402  (the View tests' private X server)
+
 BANNER = "QUIRB 2 clone -- 2.7.8.3.1 (demo25-2026-11-14)\n"
 HELLO = b"Hello from the loopback server.\n"
 TIMEOUT = 60
@@ -136,24 +139,6 @@ def run_script(exe, example, folder, port_map, display):
     for shown, real in port_map.items():
         out = out.replace(str(real), str(shown))
     return out[len(BANNER):] if out.startswith(BANNER) else out
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(r, 64)
-        if not chunk:
-            break
-        number += chunk
-    os.close(r)
-    if not number.strip():
-        proc.kill()
-        sys.exit("Xvfb did not start")
-    return proc, ":" + number.decode().strip()
 
 
 def trim_lines(text):

@@ -12,6 +12,7 @@
 import html
 import os
 import re
+import shutil
 import stat
 import subprocess
 import sys
@@ -83,6 +84,17 @@ def wrapper(tmp, exe, module_text):
 def main():
     exe = os.path.abspath(sys.argv[1])
     tmp = tempfile.mkdtemp(prefix="quirb-reference-")
+    try:
+        check_reference(exe, tmp)
+    finally:
+        shutil.rmtree(tmp, ignore_errors=True)
+    if failures:
+        print("\n".join(failures))
+        return 1
+    return 0
+
+
+def check_reference(exe, tmp):
     out = os.path.join(tmp, "reference.html")
 
     done = generate(exe, out)
@@ -104,8 +116,9 @@ def main():
     for name, subject in [("parse", "PARSE and character sets"), ("foreach", "Conditionals and loops"),
                           ("help", "Console and help"), ("read", "Files and directories"),
                           ("layout", "Windows and faces"), ("integer?", "Datatypes and type tests"),
-                          ("integer!", "Datatypes and type tests"), ("to-integer", "Making and converting values"),
-                          ("+", "Infix operators"), ("red", "Graphics and colours"), ("system", "Constants and system values")]:
+                          ("integer!", "Datatypes and type tests"),
+                          ("to-integer", "Making and converting values"), ("+", "Infix operators"),
+                          ("red", "Graphics and colours"), ("system", "Constants and system values")]:
         check(found.get(name, (None,))[0] == subject,
               f"{name} is under {found.get(name, (None,))[0]!r}, expected {subject!r}")
     append = found.get("append", (None, ""))[1]
@@ -128,13 +141,9 @@ def main():
     # An error at start-up is not papered over.
     broken = wrapper(tmp, exe, "QUIRB []\nthis-word-is-not-defined\n")
     done = generate(broken, os.path.join(tmp, "broken.html"))
-    check(done.returncode != 0 and "not-defined" in done.stderr and not os.path.exists(os.path.join(tmp, "broken.html")),
+    check(done.returncode != 0 and "not-defined" in done.stderr
+          and not os.path.exists(os.path.join(tmp, "broken.html")),
           f"a failing start-up gave status {done.returncode}:\n{done.stderr}")
-
-    if failures:
-        print("\n".join(failures))
-        return 1
-    return 0
 
 
 if __name__ == "__main__":
