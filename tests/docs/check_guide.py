@@ -154,6 +154,8 @@ def main():
     exe, guide = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     chosen = {int(n) for n in sys.argv[3:]}
     all_examples = [e for e in examples(guide) if not chosen or e.number in chosen]
+    if not all_examples:
+        sys.exit(f"no examples found in {guide}")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Page)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     xvfb = display = None
