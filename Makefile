@@ -1,14 +1,16 @@
 # Wraps CMake. `make run` starts the console, `make test` builds and runs every test (also under
 # the sanitizers, and a short run of each fuzz target), `make fuzz` runs the fuzz targets longer
-# (FUZZ_SECONDS each), `make bench` runs the benchmarks.
+# (FUZZ_SECONDS each), `make bench` runs the benchmarks. `make install` installs under PREFIX
+# (and DESTDIR), `make deb` builds the Debian package, `make reference` writes the word reference.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
+PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench clean
+.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench clean install deb reference
 
 all: build
 
@@ -48,6 +50,19 @@ test-fast: build
 
 bench: build
 	@bench/run
+
+# The program, its modules (PREFIX/lib/quirb), the man page and the documentation, stripped.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# build/quirb_VERSION_ARCH.deb; its dependencies come from the libraries it links.
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
+# build/docs/reference.html, from the help texts of the running interpreter's words.
+reference: build
+	@cmake --build $(BUILD) --target reference
+	@echo $(BUILD)/docs/reference.html
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

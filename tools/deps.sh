@@ -10,6 +10,8 @@ packages=(
   libedit-dev googletest libgtest-dev
   # tests
   python3 xvfb xauth xdotool imagemagick openssl
+  # packaging (dpkg-shlibdeps, file for CPack) and the man page test
+  dpkg-dev file binutils man-db groff-base
   # benchmarks: the interpreters QUIRB is measured against
   lua5.4 perl tcl8.6 time
   python3-pyftpdlib python3-aiosmtpd python3-twisted

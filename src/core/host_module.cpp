@@ -1,4 +1,6 @@
-// Loading the host-library modules with dlopen from the executable's directory.
+// Loading the host-library modules with dlopen, from beside the executable (a build tree) or from
+// the library folder of an installed tree, found relative to the executable so that an installed
+// tree can be moved.
 #include "core/host_module.h"
 
 #include <dlfcn.h>
@@ -6,6 +8,12 @@
 #include <unistd.h>
 
 #include <map>
+
+// The module folder relative to the installed executable's folder; the build sets it from the
+// install layout (for example "../lib/quirb").
+#ifndef QUIRB_MODULE_SUBDIR
+#define QUIRB_MODULE_SUBDIR "../lib/quirb"
+#endif
 
 namespace {
 
@@ -18,6 +26,23 @@ std::string ExecutableDirectory() {
   return slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
+// The first folder that holds the module wins; when none does, the reason names every place tried.
+void* OpenModule(const char* module, std::string* why) {
+  std::string dir = ExecutableDirectory();
+  std::string tried;
+  for (const std::string& path : {dir + "/" + module, dir + "/" QUIRB_MODULE_SUBDIR "/" + module}) {
+    if (access(path.c_str(), F_OK) != 0) {
+      tried += (tried.empty() ? "" : ", ") + path;
+      continue;
+    }
+    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) *why = dlerror();
+    return handle;
+  }
+  *why = std::string(module) + " not found (looked for " + tried + ")";
+  return nullptr;
+}
+
 }  // namespace
 
 void* HostModuleSymbol(const char* module, const char* symbol, std::string* why) {
@@ -25,10 +50,9 @@ void* HostModuleSymbol(const char* module, const char* symbol, std::string* why)
   static std::map<std::string, std::pair<void*, std::string>> modules;
   auto it = modules.find(module);
   if (it == modules.end()) {
-    std::string path = ExecutableDirectory() + "/" + module;
-    void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const char* error = handle ? nullptr : dlerror();
-    it = modules.emplace(module, std::make_pair(handle, error ? std::string(error) : std::string())).first;
+    std::string reason;
+    void* handle = OpenModule(module, &reason);
+    it = modules.emplace(module, std::make_pair(handle, reason)).first;
   }
   if (!it->second.first) {
     if (why) *why = it->second.second;
