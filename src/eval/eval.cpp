@@ -186,8 +186,18 @@ constexpr uint64_t kActiveTypes = 1ull << T_WORD | 1ull << T_SET_WORD | 1ull << 
 
 Value* EvalOneIn(Value* result, Series* s, int32_t* pos) { return One(result, s, pos); }
 
-Value* EvalNextIn(Value* result, Series* s, int32_t* pos) {
-  One(result, s, pos);
+namespace {
+
+[[gnu::always_inline]] inline Value* Operator(Value* left, FunctionRecord* f, const Value& right) {
+  // Division by zero (and its error) is left to the native.
+  if (f->fastOp && left->type == T_INTEGER && right.type == T_INTEGER &&
+      !(f->fastOp == FAST_REM && right.integer == 0))
+    return FastInteger(left, f->fastOp, left->integer, right.integer), left;
+  Value l = *left;
+  return CallInfix(left, f, l, right);
+}
+
+[[gnu::always_inline]] inline Value* Operators(Value* result, Series* s, int32_t* pos) {
   while (*pos < s->length) {
     Value* next = &s->cells[*pos];
     if (next->type != T_WORD || !(SymInfo(next->sym).flags & SYMF_INFIX)) break;
@@ -198,16 +208,16 @@ Value* EvalNextIn(Value* result, Series* s, int32_t* pos) {
     ++*pos;
     Value right;
     One(&right, s, pos);
-    // Division by zero (and its error) is left to the native.
-    if (f->fastOp && result->type == T_INTEGER && right.type == T_INTEGER &&
-        !(f->fastOp == FAST_REM && right.integer == 0)) {
-      FastInteger(result, f->fastOp, result->integer, right.integer);
-      continue;
-    }
-    Value left = *result;
-    CallInfix(result, f, left, right);
+    Operator(result, f, right);
   }
   return result;
+}
+
+}  // namespace
+
+Value* EvalNextIn(Value* result, Series* s, int32_t* pos) {
+  One(result, s, pos);
+  return Operators(result, s, pos);
 }
 
 Value* EvalNext(Value* result, const Value& block, int32_t* pos) { return EvalNextIn(result, block.series, pos); }

@@ -157,9 +157,6 @@ void ParseSpec(FunctionRecord* f, const Value& spec) {
     slot += 1 + refArgCounts[r];
   }
   f->slotCount = slot > kMaxSlots ? kMaxSlots : slot;
-  f->plainArgs = f->refinementCount == 0 && f->slotCount == f->argCount;
-  for (int32_t i = 0; i < f->argCount; ++i)
-    if (f->argKinds[i] != ARG_EVAL) f->plainArgs = false;
 }
 
 bool g_makingHelpers = false;
@@ -357,12 +354,10 @@ inline Series* LiteralBlockAt(Series* s, int32_t at) {
   return s->cells[at].series;
 }
 
-// if, unless and either with literal blocks: the condition is evaluated and the chosen block done
-// at once, as the natives would, without gathering arguments for a call. Anything else (a block
-// given by a word, a refinement, an operator after a block) takes the general call with the
-// condition already in args[0]; null then.
-Value* ConditionalInline(Value* result, FunctionRecord* f, Value* args, Series* s, int32_t* pos) {
-  EvalNextIn(&args[0], s, pos);
+// if, unless and either whose condition is evaluated: when literal blocks follow, the chosen one
+// is done (or none given) as the native would, and the position moves past them; null when the
+// call must be gathered as any other.
+inline Value* RunConditional(Value* result, FunctionRecord* f, const Value& condition, Series* s, int32_t* pos) {
   Series* first = LiteralBlockAt(s, *pos);
   if (!first) return nullptr;
   Series* chosen;
@@ -370,10 +365,10 @@ Value* ConditionalInline(Value* result, FunctionRecord* f, Value* args, Series* 
     Series* second = LiteralBlockAt(s, *pos + 1);
     if (!second) return nullptr;
     *pos += 2;
-    chosen = IsTruthy(args[0]) ? first : second;
+    chosen = IsTruthy(condition) ? first : second;
   } else {
     ++*pos;
-    if (IsTruthy(args[0]) != (f->control == CONTROL_IF)) return MakeNone(result);
+    if (IsTruthy(condition) != (f->control == CONTROL_IF)) return MakeNone(result);
     chosen = first;
   }
   Context* saved = g_current;
@@ -436,25 +431,14 @@ Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
   return CallUser(result, f, args, count);
 }
 
-Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos, const Sym* refs, int nrefs) {
-  CheckStack();  // arguments may nest calls without end: negate negate ... 1
+namespace {
+
+// Gathers the arguments of f from the series after the first `have` (already in args, which has
+// room for f's slots, refinement slots none), takes the refinements written after them (and those
+// named in a path), then calls f.
+Value* FinishCall(Value* result, FunctionRecord* f, Value* args, int have, Series* s, int32_t* pos, const Sym* refs,
+                  int nrefs) {
   int slots = f->slotCount;
-  if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) slots = slots > 5 ? slots : 5;
-  // The argument cells live on the machine stack for the length of the call.
-  auto* args = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots > 0 ? slots : 1)));
-  int have = 0;
-  if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) {
-    bool callInstead = false;
-    Value callee;
-    int n = GatherSpecial(f, args, s, pos, &callInstead, &callee);
-    if (callInstead) return CallFromSeries(result, callee.func, s, pos);
-    return CallFunction(result, f, args, n);
-  }
-  if (f->control >= CONTROL_IF && nrefs == 0) {
-    if (ConditionalInline(result, f, args, s, pos)) return result;
-    have = 1;
-  }
-  for (int i = f->argCount; i < slots; ++i) MakeNone(&args[i]);
   for (int i = have; i < f->argCount; ++i) GatherArg(&args[i], f->argKinds[i], s, pos);
   if (f->refinementCount == 0) return CallFunction(result, f, args, slots);
   uint64_t used = 0;
@@ -474,6 +458,33 @@ Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos,
   for (int r = 0; r < f->refinementCount; ++r)
     if (used >> r & 1) MakeLogic(&args[f->refinementSlots[r]], true);
   return CallFunction(result, f, args, slots);
+}
+
+}  // namespace
+
+Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos, const Sym* refs, int nrefs) {
+  CheckStack();  // arguments may nest calls without end: negate negate ... 1
+  int slots = f->slotCount;
+  if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) slots = slots > 5 ? slots : 5;
+  // The argument cells live on the machine stack for the length of the call.
+  auto* args = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots > 0 ? slots : 1)));
+  int have = 0;
+  if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) {
+    bool callInstead = false;
+    Value callee;
+    int n = GatherSpecial(f, args, s, pos, &callInstead, &callee);
+    if (callInstead) return CallFromSeries(result, callee.func, s, pos);
+    return CallFunction(result, f, args, n);
+  }
+  if (f->control >= CONTROL_IF && nrefs == 0) {
+    // if, unless and either with literal blocks: the chosen block is done at once, as the native
+    // would, without a call
+    EvalNextIn(&args[0], s, pos);
+    if (RunConditional(result, f, args[0], s, pos)) return result;
+    have = 1;
+  }
+  for (int i = f->argCount; i < slots; ++i) MakeNone(&args[i]);
+  return FinishCall(result, f, args, have, s, pos, refs, nrefs);
 }
 
 Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs, int nrefs) {

@@ -32,7 +32,6 @@ struct FunctionRecord {
   uint8_t fastOp;       // FAST_*: an operator the evaluator computes itself for two integers
   uint8_t control;      // CONTROL_*: a native the evaluator gathers for or runs itself
   void* routine;        // routines: the call description
-  bool plainArgs;  // every fixed argument is evaluated and there are no refinements
   int32_t argCount;
   int32_t refinementCount;
   int32_t refinementArgTotal;
