@@ -24,7 +24,9 @@ MakerFn g_makers[kTypeCount];
 constexpr int64_t kMaxReserve = int64_t(1) << 20;
 
 // The capacity an integer size hint asks for: at least `least`, at most kMaxReserve.
-int64_t ReserveHint(const Value& hint, int64_t least) { return std::clamp<int64_t>(hint.integer, least, kMaxReserve); }
+int64_t ReserveHint(const Value& hint, int64_t least) {
+  return std::clamp<int64_t>(hint.integer, least, kMaxReserve);
+}
 
 constexpr int64_t kNanosPerSecond = 1000000000;
 

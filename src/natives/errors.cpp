@@ -1,13 +1,12 @@
 // Trapping and non-local exits: try, attempt, disarm, error, catch, throw, break, return, exit,
 // comment.
-#include "core/errors.h"
-
 #include <strings.h>
 
 #include <cstring>
 #include <string>
 
 #include "core/context.h"
+#include "core/errors.h"
 #include "core/gc.h"
 #include "core/series.h"
 #include "eval/eval.h"
@@ -39,17 +38,12 @@ Value* MakeTrappedError(Value* out, const Value& block) {
     int args;  // 0 none, 1 arg1 word, 2 expect-arg, 3 generic, 4 arg1+arg2 words, 5 arg1 string
   };
   static const Row rows[] = {
-      {"divide-by-zero", 400, "math", "zero-divide", 0},
-      {"overflow", 401, "math", "overflow", 0},
+      {"divide-by-zero", 400, "math", "zero-divide", 0}, {"overflow", 401, "math", "overflow", 0},
       {"not-defined", 300, "script", "no-value", 1},
-      {"expect-arg", 303, "script", "expect-arg", 2},
-      {"no-arg", 302, "script", "no-arg", 3},
-      {"out-of-range", 300, "script", "out-of-range", 3},
-      {"no-field", 305, "script", "no-field", 3},
-      {"invalid-arg", 305, "script", "invalid-arg", 1},
-      {"cannot-use", 312, "script", "cannot-use", 4},
-      {"past-end", 315, "script", "past-end", 0},
-      {"cannot-open", 500, "access", "cannot-open", 5},
+      {"expect-arg", 303, "script", "expect-arg", 2},    {"no-arg", 302, "script", "no-arg", 3},
+      {"out-of-range", 300, "script", "out-of-range", 3}, {"no-field", 305, "script", "no-field", 3},
+      {"invalid-arg", 305, "script", "invalid-arg", 1},   {"cannot-use", 312, "script", "cannot-use", 4},
+      {"past-end", 315, "script", "past-end", 0},         {"cannot-open", 500, "access", "cannot-open", 5},
   };
   const Row* row = nullptr;
   for (const Row& candidate : rows)
@@ -88,7 +82,8 @@ Value* MakeTrappedError(Value* out, const Value& block) {
     case 5:
       if (e.hasArg1) set(0, e.arg1, EARG_STRING);
       break;
-    default: break;
+    default:
+      break;
   }
   LastError().expectedTypes.clear();
   ClearCell(out)->type = T_ERROR;
@@ -142,10 +137,8 @@ Value* DisarmError(Value* out, const ErrorRecord* r) {
   ContextAppend(ctx, Intern("arg1"), *ErrorArg(&v, r, 0));
   ContextAppend(ctx, Intern("arg2"), *ErrorArg(&v, r, 1));
   ContextAppend(ctx, Intern("arg3"), *ErrorArg(&v, r, 2));
-  if (r->near)
-    MakeSeriesValue(&v, T_BLOCK, r->near);
-  else
-    MakeNone(&v);
+  if (r->near) MakeSeriesValue(&v, T_BLOCK, r->near);
+  else MakeNone(&v);
   ContextAppend(ctx, Intern("near"), v);
   ContextAppend(ctx, Intern("where"), *MakeNone(&v));
   return MakeObject(out, ctx);
@@ -255,8 +248,8 @@ int CategoryCode(const char* type) {
   static const struct {
     const char* name;
     int code;
-  } categories[] = {{"throw", 0},    {"note", 100},    {"syntax", 200},  {"script", 300}, {"math", 400},
-                    {"access", 500}, {"command", 600}, {"resv700", 700}, {"user", 800},   {"internal", 900}};
+  } categories[] = {{"throw", 0},    {"note", 100},  {"syntax", 200},  {"script", 300},   {"math", 400},
+                    {"access", 500}, {"command", 600}, {"resv700", 700}, {"user", 800}, {"internal", 900}};
   for (const auto& c : categories)
     if (strcasecmp(type, c.name) == 0) return c.code;
   return 800;
@@ -298,4 +291,6 @@ struct RegisterErrorMaker {
 
 }  // namespace
 
-void RaiseErrorValue(const ErrorRecord* r) { RaiseError(r->id ? r->id : "error", r->args[0], r->args[1]); }
+void RaiseErrorValue(const ErrorRecord* r) {
+  RaiseError(r->id ? r->id : "error", r->args[0], r->args[1]);
+}

@@ -400,8 +400,9 @@ Value* N_sort(Value* result, Value* args, int count) {
         return x < y;
       });
     } else {
-      std::stable_sort(order.begin(), order.end(),
-                       [&](int32_t x, int32_t y) { return SortCompare(st, keys[size_t(x)], keys[size_t(y)]) < 0; });
+      std::stable_sort(order.begin(), order.end(), [&](int32_t x, int32_t y) {
+        return SortCompare(st, keys[size_t(x)], keys[size_t(y)]) < 0;
+      });
     }
   }
   if (st.abandoned || s->length < from + records * size) return result;
