@@ -19,23 +19,32 @@ namespace {
 
 constexpr size_t kLineMax = 8191;
 
-// Evaluates a block under the console trap: a raised error is printed and gives none.
-Value* ConsoleEval(Value* result, const Value& block) {
+// Runs code under the console trap: a raised error is printed, and the answer is false.
+template <class Code>
+bool UnderConsoleTrap(Code code) {
   try {
     TrapGuard trap;
-    return EvalBlock(result, block, 0, g_current);
+    code();
+    return true;
   } catch (const ScriptError&) {
     const ErrorInfo& e = LastError();
     std::fflush(stdout);
     std::fprintf(stderr, "** Script error: %s %s %s\n", e.id.c_str(), e.arg1.c_str(), e.arg2.c_str());
     std::fflush(stderr);
-    return MakeNone(result);
+    return false;
   }
+}
+
+// Evaluates a block under the console trap: a raised error is printed and gives none.
+Value* ConsoleEval(Value* result, const Value& block) {
+  if (!UnderConsoleTrap([&] { EvalBlock(result, block, 0, g_current); })) MakeNone(result);
+  return result;
 }
 
 void ConsoleLine(const char* text) {
   Value block, result;
-  LoadText(&block, text);
+  // Loading raises too (a time too long to hold), and must not end the session.
+  if (!UnderConsoleTrap([&] { LoadText(&block, text); })) return;
   ConsoleEval(&result, block);
   // A break, return or exit left pending, or a context left current by an error, must not
   // carry over to the next line.

@@ -2,13 +2,17 @@
 // remainder and power; negate, absolute, the number predicates, shift, round, random, the math
 // functions in degrees and the logic operations.
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/compare.h"
 #include "core/errors.h"
+#include "core/series.h"
 #include "eval/function.h"
 #include "eval/natives.h"
+#include "natives/checked_numbers.h"
+#include "syntax/mold.h"
 
 namespace {
 
@@ -23,15 +27,6 @@ constexpr int64_t kTenThousand = 10000;
 long double AsLong(const Value& v) { return v.type == T_DECIMAL ? (long double)v.decimal : (long double)v.integer; }
 double AsDouble(const Value& v) { return v.type == T_DECIMAL ? v.decimal : double(v.integer); }
 
-// Toward zero; a value outside the 64-bit range (or not a number) becomes the most negative one.
-int64_t Truncated(long double d) {
-  if (!(d > -9223372036854775809.0L && d < 9223372036854775808.0L)) return INT64_MIN;
-  return int64_t(d);
-}
-// To the nearest integer, halves away from zero.
-int64_t Rounded(long double d) { return Truncated(std::round(d)); }
-int64_t Floored(long double d) { return Truncated(std::floor(d)); }
-
 // Integer arithmetic wraps modulo 2^64.
 int64_t WrapAdd(int64_t a, int64_t b) { return int64_t(uint64_t(a) + uint64_t(b)); }
 int64_t WrapSub(int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); }
@@ -41,17 +36,11 @@ int64_t WrapDiv(int64_t a, int64_t b) { return b == -1 ? WrapSub(0, a) : a / b; 
 int64_t WrapRem(int64_t a, int64_t b) { return b == -1 ? 0 : a % b; }
 
 // The operand as an integer where a rule adds "rounded(f)": an integer is used as it is.
-int64_t RoundedOperand(const Value& v) { return v.type == T_INTEGER ? v.integer : Rounded(v.decimal); }
+int64_t RoundedOperand(const Value& v) { return v.type == T_INTEGER ? v.integer : RoundedChecked(v.decimal); }
 
 // ---- times: lengths in nanoseconds ----
 
 __int128 TotalNanos(const Value& t) { return __int128(t.time.secs) * kNanosPerSecond + t.time.nanos; }
-
-// Seconds and nanoseconds of a length, both toward zero, so the nanoseconds always stay within
-// one second and carry the sign of the seconds (-1.5 s is -1 s and -500,000,000 ns).
-Value* MakeTimeOfNanos(Value* out, __int128 total) {
-  return MakeTime(out, int64_t(total / kNanosPerSecond), int32_t(total % kNanosPerSecond));
-}
 
 // ---- errors ----
 
@@ -99,6 +88,28 @@ Value* DecimalWithNumber(Value* out, double x, double y, Op op) {
 }
 
 int Clamp255(__int128 v) { return v < 0 ? 0 : (v > 255 ? 255 : int(v)); }
+// A byte computed in floating point: toward zero, clamped to 0 .. 255 (not-a-number gives 0).
+uint8_t ByteOf(long double v) { return uint8_t(!(v > 0) ? 0 : (v >= 255 ? 255 : int(v))); }
+
+// A tuple with a decimal: each byte is scaled by the whole factor (not a truncated one) and then
+// clamped, so 255.0.0 * 0.5 is 127.0.0; add and subtract move by the factor toward zero.
+Value* TupleWithDecimal(Value* out, const Value& a, double f, Op op) {
+  uint8_t bytes[10];
+  std::memcpy(bytes, a.tuple, sizeof bytes);
+  long double n = std::trunc((long double)f);
+  for (int i = 0; i < a.len && i < 10; ++i) {
+    long double x = a.tuple[i];
+    switch (op) {
+      case ADD: bytes[i] = ByteOf(x + n); break;
+      case SUB: bytes[i] = ByteOf(x - n); break;
+      case MUL: bytes[i] = ByteOf(x * f); break;
+      case DIV: bytes[i] = f == 0 ? 0 : ByteOf(std::floor(x / f)); break;
+      case REM: bytes[i] = uint8_t(n == 0 || std::isnan(n) ? 0 : int(std::fmod(x, n))); break;
+      case POW: break;
+    }
+  }
+  return MakeTupleBytes(out, bytes, a.len);
+}
 
 // A tuple on the left: with a tuple the bytes wrap (add, subtract) or cap (multiply); with a
 // number every byte is computed wide and clamped to 0 .. 255.
@@ -122,23 +133,15 @@ Value* TupleLeft(Value* out, const Value& a, const Value& b, Op op) {
     return MakeTupleBytes(out, bytes, n);
   }
   if (!IsNumber(b.type)) CannotUse(op, a, b);
-  int64_t n = b.type == T_INTEGER ? b.integer : Truncated(b.decimal);
-  double f = AsDouble(b);
+  if (b.type == T_DECIMAL) return TupleWithDecimal(out, a, b.decimal, op);
+  int64_t n = b.integer;
   for (int i = 0; i < a.len && i < 10; ++i) {
     __int128 x = a.tuple[i];
     switch (op) {
       case ADD: bytes[i] = uint8_t(Clamp255(x + n)); break;
       case SUB: bytes[i] = uint8_t(Clamp255(x - n)); break;
       case MUL: bytes[i] = uint8_t(Clamp255(x * n)); break;
-      case DIV: {
-        if (f == 0) {
-          bytes[i] = 0;
-          break;
-        }
-        long double q = std::floor((long double)x / f);
-        bytes[i] = uint8_t(std::isnan(q) || q < 0 ? 0 : (q > 255 ? 255 : int(q)));
-        break;
-      }
+      case DIV: bytes[i] = n == 0 ? 0 : ByteOf(std::floor((long double)x / n)); break;
       case REM: bytes[i] = uint8_t(n == 0 ? 0 : int64_t(x) % n); break;
       case POW: break;
     }
@@ -154,7 +157,7 @@ Value* NumberTimesTuple(Value* out, const Value& a, const Value& b) {
   for (int i = 0; i < b.len && i < 10; ++i) {
     double p = b.tuple[i] * f;
     if (p > 255) p = 255;
-    bytes[i] = uint8_t(Rounded(p));
+    bytes[i] = uint8_t(RoundedChecked(p));
   }
   return MakeTupleBytes(out, bytes, b.len);
 }
@@ -184,12 +187,12 @@ Value* PairLeft(Value* out, const Value& a, const Value& b, Op op) {
     }
     case MUL:
       if (b.type == T_INTEGER) return MakePair(out, WrapMul(x, b.integer), WrapMul(y, b.integer));
-      return MakePair(out, Truncated((long double)x * b.decimal), Truncated((long double)y * b.decimal));
+      return MakePair(out, TruncatedChecked((long double)x * b.decimal), TruncatedChecked((long double)y * b.decimal));
     case DIV:
       // A zero divisor would leave each coordinate an infinite quotient: report it instead.
       if (AsDouble(b) == 0) DivideByZero();
       if (b.type == T_INTEGER) return MakePair(out, WrapDiv(x, b.integer), WrapDiv(y, b.integer));
-      return MakePair(out, Truncated((long double)x / b.decimal), Truncated((long double)y / b.decimal));
+      return MakePair(out, TruncatedChecked((long double)x / b.decimal), TruncatedChecked((long double)y / b.decimal));
     default: CannotUse(op, a, b);
   }
 }
@@ -202,7 +205,8 @@ Value* NumberWithPair(Value* out, const Value& a, const Value& b, Op op) {
   }
   if (op == MUL) {
     if (a.type == T_INTEGER) return MakePair(out, WrapMul(a.integer, b.pair.x), WrapMul(a.integer, b.pair.y));
-    return MakePair(out, Truncated(a.decimal * (long double)b.pair.x), Truncated(a.decimal * (long double)b.pair.y));
+    return MakePair(out, TruncatedChecked(a.decimal * (long double)b.pair.x),
+                    TruncatedChecked(a.decimal * (long double)b.pair.y));
   }
   CannotUse(op, a, b);
 }
@@ -245,9 +249,12 @@ Value* TimeLeft(Value* out, const Value& a, const Value& b, Op op) {
     case ADD: return MakeTimeOfNanos(out, t + __int128(RoundedOperand(b)) * kNanosPerSecond);
     case SUB: return MakeTimeOfNanos(out, t - __int128(RoundedOperand(b)) * kNanosPerSecond);
     case MUL:
-      if (b.type == T_INTEGER)
-        return MakeTimeOfNanos(out, __int128((unsigned __int128)t * (unsigned __int128)__int128(b.integer)));
-      return MakeTimeOfNanos(out, Rounded((long double)t * b.decimal));
+      if (b.type == T_INTEGER) {
+        __int128 product;
+        if (__builtin_mul_overflow(t, __int128(b.integer), &product)) RaiseOverflow();
+        return MakeTimeOfNanos(out, product);
+      }
+      return MakeTimeOfNanos(out, NanosChecked(std::round((long double)t * b.decimal)));
     case DIV: {
       if (AsDouble(b) == 0) DivideByZero();
       if (b.type == T_INTEGER) {
@@ -255,7 +262,7 @@ Value* TimeLeft(Value* out, const Value& a, const Value& b, Op op) {
         if ((t % b.integer != 0) && ((t < 0) != (b.integer < 0))) --q;  // floored
         return MakeTimeOfNanos(out, q);
       }
-      return MakeTimeOfNanos(out, Floored((long double)t / b.decimal));
+      return MakeTimeOfNanos(out, NanosChecked(std::floor((long double)t / b.decimal)));
     }
     default: CannotUse(op, a, b);
   }
@@ -275,14 +282,14 @@ Value* MoneyLeft(Value* out, const Value& a, const Value& b, Op op) {
   }
   if (!IsNumber(b.type)) CannotUse(op, a, b);
   switch (op) {
-    case ADD: return MakeMoney(out, WrapAdd(m, Rounded(AsLong(b) * kTenThousand)));
-    case SUB: return MakeMoney(out, WrapSub(m, Rounded(AsLong(b) * kTenThousand)));
+    case ADD: return MakeMoney(out, WrapAdd(m, RoundedChecked(AsLong(b) * kTenThousand)));
+    case SUB: return MakeMoney(out, WrapSub(m, RoundedChecked(AsLong(b) * kTenThousand)));
     case MUL:
       if (b.type == T_INTEGER) return MakeMoney(out, WrapMul(m, b.integer));
-      return MakeMoney(out, Rounded((long double)m * b.decimal));
+      return MakeMoney(out, RoundedChecked((long double)m * b.decimal));
     case DIV:
       if (AsDouble(b) == 0) DivideByZero();
-      return MakeMoney(out, Rounded((long double)m / AsLong(b)));
+      return MakeMoney(out, RoundedChecked((long double)m / AsLong(b)));
     default: CannotUse(op, a, b);
   }
 }
@@ -290,11 +297,11 @@ Value* MoneyLeft(Value* out, const Value& a, const Value& b, Op op) {
 Value* NumberWithMoney(Value* out, const Value& a, const Value& b, Op op) {
   int64_t m = b.integer;
   switch (op) {
-    case ADD: return MakeMoney(out, WrapAdd(Rounded(AsLong(a) * kTenThousand), m));
-    case SUB: return MakeMoney(out, WrapSub(Rounded(AsLong(a) * kTenThousand), m));
+    case ADD: return MakeMoney(out, WrapAdd(RoundedChecked(AsLong(a) * kTenThousand), m));
+    case SUB: return MakeMoney(out, WrapSub(RoundedChecked(AsLong(a) * kTenThousand), m));
     case MUL:
       if (a.type == T_INTEGER) return MakeMoney(out, WrapMul(m, a.integer));
-      return MakeMoney(out, Rounded((long double)m * a.decimal));
+      return MakeMoney(out, RoundedChecked((long double)m * a.decimal));
     default: CannotUse(op, a, b);
   }
 }
@@ -487,13 +494,13 @@ Value* N_round(Value* result, Value* args, int count) {
   }
   (void)kHalfCeiling;  // accepted; its rule is the default one
 
-  if (n.type == T_MONEY) return MakeMoney(result, Rounded(r * kTenThousand));
+  if (n.type == T_MONEY) return MakeMoney(result, RoundedChecked(r * kTenThousand));
   if (n.type == T_TIME) {
     long double whole = std::floor(r);
-    __int128 nanos = __int128(Rounded(whole)) * kNanosPerSecond + Rounded((r - whole) * 1e9L);
+    __int128 nanos = __int128(RoundedChecked(whole)) * kNanosPerSecond + RoundedChecked((r - whole) * 1e9L);
     return MakeTimeOfNanos(result, nanos);
   }
-  if (integerResult) return MakeInteger(result, Rounded(r));
+  if (integerResult) return MakeInteger(result, RoundedChecked(r));
   return MakeDecimal(result, double(r));
 }
 
@@ -502,11 +509,36 @@ Value* N_round(Value* result, Value* args, int count) {
 namespace {
 int64_t Draw() { return std::rand(); }
 int64_t DrawUpTo(int64_t k) { return k <= 0 ? 0 : Draw() % k + 1; }
+
+// The generator's seed for a value: an integer by its low 32 bits; any other value by all of
+// its payload (a date with its time of day and fraction, so that seeding with the clock
+// differs from second to second) or, for a value that refers to storage, by its formed text.
+unsigned SeedOf(const Value& v) {
+  if (v.type == T_INTEGER) return unsigned(uint32_t(v.integer));
+  uint64_t h = 0xCBF29CE484222325ull;
+  auto mix = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const uint8_t*>(p)[i]) * 0x100000001B3ull;
+  };
+  if (HasScalarPayload(v.type)) {
+    mix(&v.len, 1);
+    mix(reinterpret_cast<const uint8_t*>(&v) + offsetof(Value, integer), sizeof(Value) - offsetof(Value, integer));
+  } else {
+    Value text;
+    Form(&text, v);
+    mix(text.series->bytes, size_t(text.series->length));
+  }
+  return unsigned(h ^ (h >> 32));
+}
 }  // namespace
 
-// /seed, /secure and /only are accepted and change nothing; seeding is its own row.
-Value* N_random(Value* result, Value* args, int) {
+// random/seed seeds the generator and gives none; /secure and /only are accepted and change
+// nothing.
+Value* N_random(Value* result, Value* args, int count) {
   const Value& v = args[0];
+  if (RefUsed(args, count, 1)) {
+    std::srand(SeedOf(v));
+    return MakeNone(result);
+  }
   switch (v.type) {
     case T_INTEGER: return MakeInteger(result, DrawUpTo(v.integer));
     case T_PAIR: {
@@ -525,8 +557,7 @@ Value* N_random(Value* result, Value* args, int) {
 }
 
 Value* N_random_seed(Value* result, Value* args, int) {
-  const Value& v = args[0];
-  std::srand(HasScalarPayload(v.type) ? unsigned(uint32_t(v.integer)) : 0u);
+  std::srand(SeedOf(args[0]));
   return MakeNone(result);
 }
 

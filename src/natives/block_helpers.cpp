@@ -44,15 +44,16 @@ Series* CopyValues(Series* src, SeriesMap& copies, const CopyBinding& bind) {
   return s;
 }
 
-// The blocks being composed, each with the block it is composed into, outermost first.
-using ComposeChain = GcVector<std::pair<Series*, Series*>>;
+// The blocks being composed, each with the block it is composed into. A map, not a list
+// searched at every level, so that composing deeply nested blocks stays linear in the depth.
+using ComposeChain = SeriesMap;
 
 Value* ComposeBlock(Value* result, const Value& block, bool deep, bool only, ComposeChain& chain) {
   CheckStack();
   Series* src = block.series;
   Value out;
   MakeBlock(&out, src->length);
-  chain.emplace_back(src, out.series);
+  chain.emplace(src, out.series);
   for (int32_t i = 0; i < src->length && g_exitState == EXIT_NONE; ++i) {
     Value v = src->cells[i];
     if (v.type == T_PAREN) {
@@ -66,12 +67,10 @@ Value* ComposeBlock(Value* result, const Value& block, bool deep, bool only, Com
     } else if (deep && v.type == T_BLOCK) {
       // A block that holds itself is composed once: the inner reference points at the outer
       // result, so the result holds itself the same way.
-      Series* done = nullptr;
-      for (auto& [from, to] : chain)
-        if (from == v.series) done = to;
+      auto done = chain.find(v.series);
       Value composed;
-      if (done)
-        MakeSeriesValue(&composed, T_BLOCK, done);
+      if (done != chain.end())
+        MakeSeriesValue(&composed, T_BLOCK, done->second);
       else
         ComposeBlock(&composed, v, true, only, chain);
       AppendValue(out.series, composed);
@@ -79,7 +78,7 @@ Value* ComposeBlock(Value* result, const Value& block, bool deep, bool only, Com
       AppendValue(out.series, v);
     }
   }
-  chain.pop_back();
+  chain.erase(src);
   *result = out;
   return result;
 }

@@ -14,6 +14,7 @@
 #include "eval/object.h"
 #include "graphics/image.h"
 #include "natives/bitsets.h"
+#include "natives/checked_numbers.h"
 #include "natives/conversion.h"
 
 namespace {
@@ -41,15 +42,14 @@ Value* TimeFromBlock(Value* out, const Value& block) {
   __int128 total = secs * kNanosPerSecond;
   if (n >= 4) {
     const Value& extra = cells[3];
-    if (extra.type != T_DECIMAL)
+    if (extra.type != T_DECIMAL) {
       total += __int128(ElementNumber(extra)) * kNanosPerSecond;
-    else if (std::isfinite(extra.decimal) && std::fabs(extra.decimal) < 9e18) {
-      double whole = std::trunc(extra.decimal);
-      total += __int128(int64_t(whole)) * kNanosPerSecond + std::llround((extra.decimal - whole) * 1e9);
+    } else {
+      long double whole = std::trunc((long double)extra.decimal);
+      total += __int128(TruncatedChecked(whole)) * kNanosPerSecond + RoundedChecked((extra.decimal - whole) * 1e9L);
     }
   }
-  // Seconds and nanoseconds both toward zero, the shape arithmetic gives times.
-  return MakeTime(out, int64_t(uint64_t(total / kNanosPerSecond)), int32_t(total % kNanosPerSecond));
+  return MakeTimeOfNanos(out, total);
 }
 
 Value* MakeFromDatatype(Value* result, int type, Value* args) {

@@ -6,6 +6,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "eval/object.h"
 #include "graphics/image.h"
 #include "natives/bitsets.h"
+#include "natives/checked_numbers.h"
 #include "syntax/loader.h"
 #include "syntax/mold.h"
 #include "syntax/scanner.h"
@@ -33,28 +35,32 @@ FaceToImageFn g_faceToImage = nullptr;
 
 // ---- numbers ----
 
-// Toward zero; a value outside the 64-bit range (or not a number) becomes the most negative
-// integer, as arithmetic does.
-int64_t Truncated(long double d) {
-  if (!(d > -9223372036854775809.0L && d < 9223372036854775808.0L)) return INT64_MIN;
-  return int64_t(d);
+// Money of a count of ten-thousandths; a count that does not fit raises the overflow error.
+Value* MoneyOf(Value* out, __int128 count) {
+  if (count < INT64_MIN || count > INT64_MAX) RaiseOverflow();
+  return MakeMoney(out, int64_t(count));
 }
-// Halves away from zero.
-int64_t Rounded(long double d) { return Truncated(std::round(d)); }
-int64_t Wrapped(__int128 n) { return int64_t(uint64_t(n)); }
 
 // An element of a tuple, pair, date or time block: an integer, a decimal rounded, a char's
 // code; false for any other value.
 bool BlockNumber(const Value& v, int64_t* n) {
   switch (v.type) {
     case T_INTEGER: *n = v.integer; return true;
-    case T_DECIMAL: *n = Rounded(v.decimal); return true;
+    case T_DECIMAL: *n = RoundedChecked(v.decimal); return true;
     case T_CHAR: *n = v.integer & 0xFF; return true;
     default: *n = 0; return false;
   }
 }
 
 uint8_t ClampByte(int64_t n) { return uint8_t(n < 0 ? 0 : (n > 255 ? 255 : n)); }
+
+// A tuple byte from a block element: clamped to 0 .. 255, a decimal before it is rounded, so
+// that a decimal of any size still gives a byte.
+uint8_t ElementByte(const Value& v) {
+  if (v.type == T_DECIMAL)
+    return std::isnan(v.decimal) ? 0 : ClampByte(RoundedChecked(std::clamp(v.decimal, -1.0, 256.0)));
+  return ClampByte(ElementNumber(v));
+}
 
 // ---- text ----
 
@@ -92,7 +98,7 @@ Value* ToInteger(Value* out, const Value& v) {
   switch (v.type) {
     case T_LOGIC: return MakeInteger(out, v.integer ? 1 : 0);
     case T_INTEGER: return MakeInteger(out, v.integer);
-    case T_DECIMAL: return MakeInteger(out, Truncated(v.decimal));
+    case T_DECIMAL: return MakeInteger(out, TruncatedChecked(v.decimal));
     case T_CHAR: return MakeInteger(out, v.integer & 0xFF);
     case T_PAIR: return MakeInteger(out, v.pair.x);
     case T_TIME: return MakeInteger(out, v.time.secs);
@@ -103,6 +109,15 @@ Value* ToInteger(Value* out, const Value& v) {
       long long n = std::strtoll(start, &end, 10);
       if (end == start) RaiseError("invalid-arg", "to-integer", std::string(TextView(v)).c_str());
       return MakeInteger(out, n);
+    }
+    case T_BINARY: {
+      // The bytes from the position as one big-endian number; eight bytes are the whole 64 bits
+      // (so #{FFFFFFFFFFFFFFFF} is -1), and more do not fit.
+      int32_t n = RemainingLength(v);
+      if (n > 8) RaiseOverflow();
+      uint64_t bits = 0;
+      for (int32_t i = 0; i < n; ++i) bits = bits << 8 | v.series->bytes[ClampedIndex(v) + i];
+      return MakeInteger(out, int64_t(bits));
     }
     default: return MakeInteger(out, 0);
   }
@@ -151,7 +166,7 @@ Value* ToTuple(Value* out, const Value& v) {
   switch (v.type) {
     case T_INTEGER:
     case T_CHAR: return TupleOfNumber(out, v.integer);
-    case T_DECIMAL: return TupleOfNumber(out, Rounded(v.decimal));
+    case T_DECIMAL: return TupleOfNumber(out, RoundedChecked(v.decimal));
     case T_TUPLE: *out = v; return out;
     case T_PAIR:
       bytes[0] = uint8_t(v.pair.x);
@@ -183,7 +198,7 @@ Value* ToTuple(Value* out, const Value& v) {
       int32_t n = RemainingLength(v);
       if (n > 10) RaiseError("out-of-range", "11");
       const Value* cells = CellsAt(v);
-      for (int32_t i = 0; i < n; ++i) bytes[i] = ClampByte(ElementNumber(cells[i]));
+      for (int32_t i = 0; i < n; ++i) bytes[i] = ElementByte(cells[i]);
       return TupleOfElements(out, bytes, n);
     }
     default: return MakeTuple(out, 0, 0, 0, 0);
@@ -238,6 +253,11 @@ Value* ToBinary(Value* out, const Value& v) {
 Value* ToBlock(Value* out, const Value& v) {
   switch (v.type) {
     case T_BLOCK: *out = v; return out;
+    case T_PAREN:
+      // The same values seen as a block, as to paren! of a block sees a block's values.
+      *out = v;
+      out->type = T_BLOCK;
+      return out;
     case T_STRING:
       LoadText(out, TextOf(v));
       out->series->flags &= ~uint32_t(SF_TAIL_NEWLINE);
@@ -330,8 +350,8 @@ Value* ToTime(Value* out, const Value& v) {
       // Whole seconds by floor, the fraction rounded to nanoseconds; kept as one signed length
       // so that a negative time has the same shape as one that arithmetic makes.
       long double whole = std::floor((long double)v.decimal);
-      __int128 total = __int128(Truncated(whole)) * kNanosPerSecond + Rounded((v.decimal - whole) * 1e9L);
-      return MakeTime(out, int64_t(total / kNanosPerSecond), int32_t(total % kNanosPerSecond));
+      return MakeTimeOfNanos(
+          out, __int128(TruncatedChecked(whole)) * kNanosPerSecond + RoundedChecked((v.decimal - whole) * 1e9L));
     }
     default: return MakeTime(out, 0, 0);
   }
@@ -360,8 +380,8 @@ Value* ToDate(Value* out, const Value& v) {
 Value* ToMoney(Value* out, const Value& v) {
   switch (v.type) {
     case T_MONEY: *out = v; return out;
-    case T_INTEGER: return MakeMoney(out, Wrapped(__int128(v.integer) * kTenThousand));
-    case T_DECIMAL: return MakeMoney(out, Wrapped(__int128(Rounded((long double)v.decimal * 100)) * 100));
+    case T_INTEGER: return MoneyOf(out, __int128(v.integer) * kTenThousand);
+    case T_DECIMAL: return MoneyOf(out, __int128(RoundedChecked((long double)v.decimal * 100)) * 100);
     default: return MakeMoney(out, 0);
   }
 }
@@ -427,6 +447,9 @@ Value* ConvertTo(Value* result, int target, const Value& v) {
     case T_PAIR: return ToPair(result, v);
     case T_STRING:
       if (v.type == T_STRING) break;
+      // A binary's bytes from its position are the characters; formed, it would be its
+      // hexadecimal text.
+      if (v.type == T_BINARY) return MakeStringOfType(result, T_STRING, TextOf(v), size_t(RemainingLength(v)));
       return FormedAs(result, T_STRING, v);
     case T_BINARY: return ToBinary(result, v);
     case T_BLOCK: return ToBlock(result, v);

@@ -38,7 +38,8 @@ Value* MakeTrappedError(Value* out, const Value& block) {
     int args;  // 0 none, 1 arg1 word, 2 expect-arg, 3 generic, 4 arg1+arg2 words, 5 arg1 string
   };
   static const Row rows[] = {
-      {"divide-by-zero", 400, "math", "zero-divide", 0}, {"not-defined", 300, "script", "no-value", 1},
+      {"divide-by-zero", 400, "math", "zero-divide", 0}, {"overflow", 401, "math", "overflow", 0},
+      {"not-defined", 300, "script", "no-value", 1},
       {"expect-arg", 303, "script", "expect-arg", 2},    {"no-arg", 302, "script", "no-arg", 3},
       {"out-of-range", 300, "script", "out-of-range", 3}, {"no-field", 305, "script", "no-field", 3},
       {"invalid-arg", 305, "script", "invalid-arg", 1},   {"cannot-use", 312, "script", "cannot-use", 4},

@@ -333,7 +333,8 @@ Value* N_for(Value* result, Value* args, int) {
 }
 
 // foreach 'word data body: one word or a block of words; strings give their characters to the
-// first word, blocks and parens hand out as many values per round as there are words.
+// first word; blocks, parens and binaries (whose bytes are integers) hand out as many values
+// per round as there are words.
 Value* N_foreach(Value* result, Value* args, int) {
   Value spec = args[0], data = args[1], body = args[2];
   MakeNone(result);
@@ -346,7 +347,7 @@ Value* N_foreach(Value* result, Value* args, int) {
       DoBody(result, body);
       if (ExitPending(result)) break;
     }
-  } else if (IsAnyBlock(data.type)) {
+  } else if (IsAnyBlock(data.type) || data.type == T_BINARY) {
     int64_t n = int64_t(words.size());
     for (int64_t p = ClampedIndex(data); p < data.series->length && rounds.Another(); p += n) {
       for (int64_t k = 0; k < n; ++k) SetLoopWord(&words[size_t(k)], ElementAt(data, int32_t(p + k)));
@@ -371,13 +372,16 @@ Value* N_forskip(Value* result, Value* args, int) {
 }
 
 // remove-each 'word data body: removes the values for which the body is true. A block of words
-// takes that many values per round and removes them together. Not bound by the loop limit.
+// takes that many values per round and removes them together; a string gives its characters
+// to the first word one at a time, as foreach does, and a binary its bytes as integers. Not
+// bound by the loop limit.
 Value* N_remove_each(Value* result, Value* args, int) {
   Value spec = args[0], data = args[1], body = args[2];
   *result = data;
   GcVector<Value> words;
-  if (data.type != T_BLOCK || !LoopWords(spec, &words)) return result;
-  int64_t n = int64_t(words.size());
+  bool walkable = data.type == T_BLOCK || data.type == T_STRING || data.type == T_BINARY;
+  if (!walkable || !LoopWords(spec, &words)) return result;
+  int64_t n = data.type == T_STRING ? 1 : int64_t(words.size());
   Series* s = data.series;
   int64_t p = ClampedIndex(data);
   while (p < s->length) {

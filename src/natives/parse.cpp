@@ -211,6 +211,16 @@ bool SimpleTextRule(const Series* r, int32_t q, Value* out) {
   return true;
 }
 
+// A get-word moves the input to the position its word holds, as a set-word recorded it: back to
+// match again, or ahead to skip. Any other value (none, a position in another series) is an
+// error rather than a rule that quietly fails.
+bool SeekMark(const Input& in, Value* word, int32_t& p) {
+  const Value* v = LookupWord(word);
+  if (!v || !HasSeries(v->type) || v->series != in.s) RaiseError("invalid-arg", SymName(word->sym));
+  p = std::min(ClampedIndex(*v), in.s->length);
+  return true;
+}
+
 // ---- the walk ----
 
 bool MatchOne(Matcher& m, const Input& in, Series* r, int32_t& q, int32_t& p);
@@ -496,7 +506,7 @@ bool MatchOne(Matcher& m, const Input& in, Series* r, int32_t& q, int32_t& p) {
       SetRuleWord(cell, here);
       return true;
     }
-    case T_GET_WORD:
+    case T_GET_WORD: return SeekMark(in, cell, p);
     case T_LIT_WORD: return MatchWordLiteral(in, rule.sym, p);
     case T_DATATYPE: return MatchDatatype(in, rule.integer, p);
     case T_WORD: {

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/compare.h"
+#include "core/errors.h"
 #include "core/series.h"
 #include "eval/eval.h"
 #include "eval/function.h"
@@ -35,6 +36,12 @@ namespace {
 
 struct FindOptions {
   int32_t limit = -1;  // /part: elements from the position that may be searched; -1 for all
+  // /skip: the series is a table of records of this many elements, counted from where the search
+  // begins (the position, or the head for a backward search). Only the start of a record is a
+  // candidate, so a single value is compared with each record's first field (its key) and never
+  // with a value after it that happens to look like one. Every scan takes its offsets from
+  // ScanOffsets or WildScan, which step by this size.
+  int32_t skip = 1;
   bool caseSensitive = false;
   bool wild = false;
   int many = '*';  // many-character wildcard
@@ -62,16 +69,17 @@ inline bool CharsEqual(uint8_t a, uint8_t b, bool caseSensitive) {
 
 const uint8_t* BytesAt(const Value& v) { return v.series->bytes + ClampedIndex(v); }
 
-// The first start offset k in [0, last] (or the greatest, with fromTop) for which test(k) holds.
+// The first start offset k in [0, last] (or the greatest, with fromTop) that is a multiple of
+// stride and for which test(k) holds.
 template <class Test>
-int64_t ScanOffsets(int64_t last, bool onlyFirst, bool fromTop, Test test) {
+int64_t ScanOffsets(int64_t last, int64_t stride, bool onlyFirst, bool fromTop, Test test) {
   if (last < 0) return -1;
   if (onlyFirst) return test(0) ? 0 : -1;
   if (fromTop) {
-    for (int64_t k = last; k >= 0; --k)
+    for (int64_t k = last - last % stride; k >= 0; k -= stride)
       if (test(k)) return k;
   } else {
-    for (int64_t k = 0; k <= last; ++k)
+    for (int64_t k = 0; k <= last; k += stride)
       if (test(k)) return k;
   }
   return -1;
@@ -117,11 +125,11 @@ int64_t WildScan(const uint8_t* text, int64_t lim, const uint8_t* pat, int64_t p
   if (plen == 0) return *matched = 0;
   if (o.anchored) return (*matched = WildMatch(text, lim, pat, plen, o)) >= 0 ? 0 : -1;
   if (o.last) {
-    for (int64_t k = lim; k >= 0; --k)
+    for (int64_t k = lim - lim % o.skip; k >= 0; k -= o.skip)
       if ((*matched = WildMatch(text + k, lim - k, pat, plen, o)) >= 0) return k;
     return -1;
   }
-  for (int64_t k = 0; k <= lim; ++k) {
+  for (int64_t k = 0; k <= lim; k += o.skip) {
     *matched = WildMatch(text + k, lim - k, pat, plen, o);
     if (*matched >= 0) return k;
     if (*matched == kTextRanOut) break;
@@ -138,7 +146,7 @@ Match FindInBlock(const Value& series, const Value& value, int32_t lim, const Fi
     n = RemainingLength(value);
   }
   const Value* cells = CellsAt(series);
-  int64_t k = ScanOffsets(lim - n, o.anchored, o.last, [&](int64_t k) {
+  int64_t k = ScanOffsets(lim - n, o.skip, o.anchored, o.last, [&](int64_t k) {
     for (int64_t j = 0; j < n; ++j)
       if (!SearchEqual(cells[k + j], pattern[j], o.caseSensitive)) return false;
     return true;
@@ -202,7 +210,7 @@ Match FindInBytes(const Value& series, const Value& value, int32_t lim, const Fi
       if (k >= 0) m.start = int32_t(pos + k), m.end = int32_t(pos + k + matched);
       return m;
     }
-    int64_t k = plen == 0 ? 0 : ScanOffsets(lim - plen, o.anchored, o.last, [&](int64_t k) {
+    int64_t k = plen == 0 ? 0 : ScanOffsets(lim - plen, o.skip, o.anchored, o.last, [&](int64_t k) {
       for (int64_t j = 0; j < plen; ++j)
         if (!CharsEqual(text[k + j], pat[j], caseSensitive)) return false;
       return true;
@@ -214,7 +222,7 @@ Match FindInBytes(const Value& series, const Value& value, int32_t lim, const Fi
   if (test.kind == ElementTest::NONE) return m;
   // A bitset search is never anchored.
   bool anchored = o.anchored && test.kind != ElementTest::BITSET;
-  int64_t k = ScanOffsets(lim - 1, anchored, o.last, [&](int64_t k) { return test(text[k]); });
+  int64_t k = ScanOffsets(lim - 1, o.skip, anchored, o.last, [&](int64_t k) { return test(text[k]); });
   if (k >= 0) m.start = int32_t(pos + k), m.end = int32_t(pos + k + 1);
   return m;
 }
@@ -229,7 +237,7 @@ Match FindBackwards(const Value& series, const Value& value, const FindOptions& 
     const Value* pattern = &value;
     if (value.type == T_BLOCK) pattern = CellsAt(value), n = RemainingLength(value);
     const Value* cells = series.series->cells;
-    k = ScanOffsets(pos - n, false, !o.last, [&](int64_t k) {
+    k = ScanOffsets(pos - n, o.skip, false, !o.last, [&](int64_t k) {
       for (int64_t j = 0; j < n; ++j)
         if (!SearchEqual(cells[k + j], pattern[j], o.caseSensitive)) return false;
       return true;
@@ -241,7 +249,7 @@ Match FindBackwards(const Value& series, const Value& value, const FindOptions& 
     if (value.type == T_BINARY || IsTextPattern(value.type)) {
       const uint8_t* pat = BytesAt(value);
       n = RemainingLength(value);
-      k = ScanOffsets(pos - n, false, !o.last, [&](int64_t k) {
+      k = ScanOffsets(pos - n, o.skip, false, !o.last, [&](int64_t k) {
         for (int64_t j = 0; j < n; ++j)
           if (!CharsEqual(text[k + j], pat[j], caseSensitive)) return false;
         return true;
@@ -252,7 +260,7 @@ Match FindBackwards(const Value& series, const Value& value, const FindOptions& 
       if (value.type == T_INTEGER) MakeChar(&probe, int(value.integer & 0xFF));
       ElementTest test = ElementTestFor(probe, binary, o.caseSensitive);
       if (test.kind != ElementTest::NONE)
-        k = ScanOffsets(pos - 1, false, !o.last, [&](int64_t k) { return test(text[k]); });
+        k = ScanOffsets(pos - 1, o.skip, false, !o.last, [&](int64_t k) { return test(text[k]); });
     }
   }
   if (k >= 0) m.start = int32_t(k), m.end = int32_t(k + n);
@@ -274,6 +282,15 @@ Match FindMatch(const Value& series, const Value& value, const FindOptions& o) {
 FindOptions ReadOptions(const Value* args, int count) {
   FindOptions o;
   if (RefUsed(args, count, 2)) o.limit = PartCount(args[0], args[3]);
+  if (RefUsed(args, count, 9)) {
+    // A record of no elements (or of a size that is not a number) has no meaning.
+    const Value& size = args[10];
+    if (size.type != T_INTEGER || size.integer < 1) {
+      Value text;
+      RaiseError("invalid-arg", TextAt(*Mold(&text, size)));
+    }
+    o.skip = int32_t(std::min<int64_t>(size.integer, kMaxSeriesLength));
+  }
   o.caseSensitive = RefUsed(args, count, 5);
   o.wild = RefUsed(args, count, 6);
   if (RefUsed(args, count, 7)) {
@@ -291,6 +308,13 @@ FindOptions ReadOptions(const Value* args, int count) {
 }  // namespace
 
 Value* N_find(Value* result, Value* args, int count) {
+  if (args[0].type == T_BITSET) {
+    // Membership: a char, or a byte given as an integer, is in the set or not.
+    const Value& v = args[1];
+    bool code = v.type == T_CHAR || (v.type == T_INTEGER && v.integer >= 0 && v.integer <= 255);
+    if (code && BitsetHas(args[0], uint8_t(v.integer))) return MakeLogic(result, true);
+    return MakeNone(result);
+  }
   FindOptions o = ReadOptions(args, count);
   o.anchored = RefUsed(args, count, 11);
   o.after = o.anchored || RefUsed(args, count, 12);

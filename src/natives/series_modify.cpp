@@ -260,7 +260,8 @@ int32_t PartCount(const Value& target, const Value& range) {
   if (range.type == T_INTEGER) {
     n = range.integer;
   } else if (range.type == T_DECIMAL) {
-    n = std::isnan(range.decimal) ? 0 : (range.decimal >= double(rem) ? rem : int64_t(range.decimal));
+    // Compared before the cast, which is undefined for a double outside the integer range.
+    n = !(range.decimal > 0) ? 0 : (range.decimal >= double(rem) ? rem : int64_t(range.decimal));
   } else if (HasSeries(range.type) && range.type != T_BITSET) {
     if (HasSeries(target.type) && range.series == target.series)
       n = int64_t(ClampedIndex(range)) - ClampedIndex(target);

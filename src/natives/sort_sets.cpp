@@ -7,11 +7,13 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/compare.h"
 #include "core/gc.h"
 #include "core/series.h"
+#include "core/stack.h"
 #include "eval/eval.h"
 #include "eval/function.h"
 #include "eval/natives.h"
@@ -226,6 +228,56 @@ int CompareText(const Value& a, const Value& b, bool caseSensitive) {
   return Sign(int64_t(na) - nb);
 }
 
+int OrderOf(const SortState& st, const Value& a, const Value& b);
+
+// Two block positions being compared.
+struct BlockPair {
+  const Series *a, *b;
+  int32_t ia, ib;
+  bool operator==(const BlockPair&) const = default;
+};
+struct BlockPairHash {
+  size_t operator()(const BlockPair& p) const {
+    return (std::hash<const void*>()(p.a) * 31 + std::hash<const void*>()(p.b)) * 31 + size_t(p.ia) * 7 + size_t(p.ib);
+  }
+};
+
+// Blocks (and parens) element by element from their positions, each pair by the sort's own
+// order; when one is a prefix of the other the shorter sorts first.
+int CompareBlocks(const SortState& st, const Value& a, const Value& b) {
+  BlockPair here{a.series, b.series, ClampedIndex(a), ClampedIndex(b)};
+  if (here.a == here.b && here.ia == here.ib) return 0;
+  CheckStack();
+  // Blocks that hold each other would be compared for ever. Past a few levels of nesting each
+  // pair is recorded while it is being compared, and a pair met again inside itself ties.
+  static int depth = 0;
+  static std::unordered_set<BlockPair, BlockPairHash> open;
+  struct Level {
+    BlockPair pair;
+    bool recorded = false;
+    ~Level() {
+      --depth;
+      if (recorded) open.erase(pair);
+    }
+  } level{here};
+  if (++depth > 32) {
+    if (!open.insert(here).second) return 0;
+    level.recorded = true;
+  }
+  int32_t na = RemainingLength(a), nb = RemainingLength(b);
+  for (int32_t i = 0; i < na && i < nb; ++i)
+    if (int c = OrderOf(st, CellsAt(a)[i], CellsAt(b)[i])) return c;
+  return Sign(int64_t(na) - nb);
+}
+
+// The order of two values without a comparator function and before /reverse.
+int OrderOf(const SortState& st, const Value& a, const Value& b) {
+  if (st.allTypes && a.type != b.type) return Sign(int(a.type) - int(b.type));
+  if (a.type == b.type && IsTextType(a.type)) return CompareText(a, b, st.caseSensitive);
+  if (a.type == b.type && IsAnyBlock(a.type)) return CompareBlocks(st, a, b);
+  return CompareValues(a, b);
+}
+
 // Positive when a sorts after b. A comparator function answers with a number's sign, or true
 // for "a goes after b" and false for "a goes before b"; anything else ties.
 int SortCompare(SortState& st, const Value& a, const Value& b) {
@@ -243,12 +295,8 @@ int SortCompare(SortState& st, const Value& a, const Value& b) {
       case T_LOGIC: c = answer.integer ? 1 : -1; break;
       default: c = 0; break;
     }
-  } else if (st.allTypes && a.type != b.type) {
-    c = Sign(int(a.type) - int(b.type));
-  } else if (a.type == b.type && IsTextType(a.type)) {
-    c = CompareText(a, b, st.caseSensitive);
   } else {
-    c = CompareValues(a, b);
+    c = OrderOf(st, a, b);
   }
   return st.reverse ? -c : c;
 }

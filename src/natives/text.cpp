@@ -24,12 +24,19 @@ void ReplaceRest(const Value& v, const std::string& text) {
   AppendBytes(s, text.data(), text.size());
 }
 
-std::string TrimEnds(std::string_view t, bool head, bool tail) {
+// The characters trimming removes: the whitespace, and with /with those of its argument.
+struct TrimSet {
+  bool drop[256] = {};
+  TrimSet() { drop[uint8_t(' ')] = drop[uint8_t('\t')] = drop[uint8_t('\n')] = drop[uint8_t('\r')] = true; }
+  bool operator()(char c) const { return drop[uint8_t(c)]; }
+};
+
+std::string TrimEnds(std::string_view t, bool head, bool tail, const TrimSet& set) {
   size_t a = 0, b = t.size();
   if (head)
-    while (a < b && IsWhite(uint8_t(t[a]))) ++a;
+    while (a < b && set(t[a])) ++a;
   if (tail)
-    while (b > a && IsWhite(uint8_t(t[b - 1]))) --b;
+    while (b > a && set(t[b - 1])) --b;
   return std::string(t.substr(a, b - a));
 }
 
@@ -48,10 +55,10 @@ std::string TrimLines(std::string_view t) {
   return out;
 }
 
-std::string TrimSet(std::string_view t, const bool (&drop)[256]) {
+std::string TrimAll(std::string_view t, const TrimSet& set) {
   std::string out;
   for (char c : t)
-    if (!drop[uint8_t(c)]) out += c;
+    if (!set(c)) out += c;
   return out;
 }
 
@@ -121,25 +128,26 @@ Value* N_trim(Value* result, Value* args, int count) {
   if (v.type != T_STRING) return result;
   std::string_view t = Rest(v);
   std::string out;
+  bool head = RefUsed(args, count, 1), tail = RefUsed(args, count, 2);
+  TrimSet set;
   if (RefUsed(args, count, 5) || RefUsed(args, count, 6)) {
-    bool drop[256] = {};
-    drop[uint8_t(' ')] = drop[uint8_t('\t')] = drop[uint8_t('\n')] = drop[uint8_t('\r')] = true;
     if (RefUsed(args, count, 6)) {
       const Value& with = args[7];
       if (with.type == T_CHAR)
-        drop[uint8_t(with.integer)] = true;
+        set.drop[uint8_t(with.integer)] = true;
       else if (IsAnyString(with.type))
-        for (char c : TextView(with)) drop[uint8_t(c)] = true;
+        for (char c : TextView(with)) set.drop[uint8_t(c)] = true;
     }
-    out = TrimSet(t, drop);
+    // /with and /head or /tail take the set from those ends only; /all takes it everywhere.
+    bool ends = !RefUsed(args, count, 5) && (head || tail);
+    out = ends ? TrimEnds(t, head, tail, set) : TrimAll(t, set);
   } else if (RefUsed(args, count, 3)) {
     out = TrimAuto(t);
   } else if (RefUsed(args, count, 4)) {
     out = TrimLines(t);
   } else {
-    bool head = RefUsed(args, count, 1), tail = RefUsed(args, count, 2);
     if (!head && !tail) head = tail = true;
-    out = TrimEnds(t, head, tail);
+    out = TrimEnds(t, head, tail, set);
   }
   ReplaceRest(v, out);
   return result;

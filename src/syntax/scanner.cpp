@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/calendar.h"
+#include "core/errors.h"
 #include "core/gc.h"
 #include "core/series.h"
 #include "syntax/base_encoding.h"
@@ -86,6 +87,15 @@ Value* MakeText(Value* out, int type, std::string_view text) {
 
 // ---- numbers, times, dates, pairs, tuples ----
 
+// The seconds of hours, minutes and seconds. A time too long for 64 bits of seconds raises the
+// math error "overflow" rather than wrapping into a negative time; a part read as INT64_MAX had
+// more digits than fit.
+int64_t ClockSeconds(int64_t h, int64_t m, int64_t s) {
+  __int128 total = __int128(h) * 3600 + __int128(m) * 60 + s;
+  if (total >= INT64_MAX) RaiseError("overflow");
+  return int64_t(total);
+}
+
 // A time of day inside a date: hours [":" minutes [":" seconds]] ["." fraction].
 void ScanClock(const char*& p, int64_t* secs, int32_t* nanos) {
   int64_t h = DigitsValue(p), m = 0, s = 0;
@@ -102,7 +112,7 @@ void ScanClock(const char*& p, int64_t* secs, int32_t* nanos) {
     ++p;
     *nanos = FractionNanos(p);
   }
-  *secs = WrapAdd(WrapAdd(WrapMul(h, 3600), WrapMul(m, 60)), s);
+  *secs = ClockSeconds(h, m, s);
 }
 
 // After the day number: an optional time of day and zone. p is just past the date part.
@@ -171,7 +181,7 @@ const char* ScanNumber(Value* out, const char* start) {
       if (pm && h <= 11) h += 12;
       p += 2;
     }
-    int64_t total = WrapAdd(WrapAdd(WrapMul(h, 3600), WrapMul(m, 60)), s);
+    int64_t total = ClockSeconds(h, m, s);
     MakeTime(out, negative ? -total : total, negative ? -ns : ns);
     return p;
   }

@@ -1,6 +1,6 @@
-// Fuzz target: the scanner and the loader. Any text loads into some block (the scanner never
-// raises), every scanned cell is well formed, and scanning a value by itself reads exactly what
-// the whole-text load read at that place.
+// Fuzz target: the scanner and the loader. Any text loads into some block (the scanner raises
+// only the overflow error, for a time too long to hold), every scanned cell is well formed, and
+// scanning a value by itself reads exactly what the whole-text load read at that place.
 #include <string>
 
 #include "core/series.h"

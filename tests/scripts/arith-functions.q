@@ -37,7 +37,7 @@ r: random 3x4
 print [pair? r r/x >= 1 r/x <= 3 r/y >= 1 r/y <= 4]
 r: random 10.20.1.0
 print [length? r (first r) < 10 (second r) < 20 third r fourth r]
-print [random 2.5 integer? random/seed 4]
+print [random 2.5 none? random/seed 4]
 
 ; math in degrees
 print [sine 30 cosine 60 tangent 45 arcsine 0.5 arccosine 0.5 arctangent 1]

@@ -15,6 +15,13 @@ probe power 1.2.3 4.5.6
 probe add 200.0.0 100
 probe subtract 1.2.3 5
 probe multiply 100.100.100 1.5
+; a decimal is not truncated first: each byte is scaled (or moved) by it, then clamped
+foreach [op t f] [
+    multiply 255.0.0 0.5  multiply 10.20.30 2.5  multiply 100.100.100 -0.5  multiply 200.100.0 0.999
+    multiply 1.2.3 1e300  divide 255.0.0 0.5  divide 10.20.30 1e300  add 1.2.3 1e300
+    subtract 1.2.3 1e300  add 1.2.3 2.9  remainder 100.50.7 1e300
+] [prin [do reduce [op t f] ""]]
+print ""
 probe divide 100.50.7 2.5
 probe divide 100.50.7 0
 probe divide 10.20.30 -1

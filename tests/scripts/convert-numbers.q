@@ -29,6 +29,13 @@ probe to integer! %12
 err [to integer! "abc"]
 err [to integer! ""]
 err [to-integer "+ 1"]
+; a binary is its bytes from its position, big-endian; eight bytes are all 64 bits
+foreach b [#{0102} #{} #{FF} #{FFFFFFFFFFFFFFFF} #{7FFFFFFFFFFFFFFF} #{0000000000000001}] [
+    prin [to integer! b ""]
+]
+print ""
+print to-integer next #{FF01}
+err [to integer! #{010000000000000000}]
 
 ; decimal
 probe to decimal! "abc"

@@ -10,6 +10,8 @@ e: a@b.c  append to email! e "om"  probe e
 p: to paren! b  append p 4  probe p  probe b
 p2: to-paren next b  probe p2  probe index? p2
 probe same? b to-hash b
+; to block! of a paren is the paren's own values, as to paren! of a block is the block's
+pb: next first [(0 1 2)]  append to block! pb 3  probe head pb  probe to block! pb
 ; every other conversion makes a new series
 s: "abc"
 foreach target reduce [file! url! email! issue! tag! binary! block! paren!] [
@@ -25,7 +27,10 @@ blk: [a b]  q: to path! blk  append q 'c  probe blk
 ; string: a new string of the formed text
 probe to string! 12
 probe to string! 1.5
+; a binary gives its bytes from its position as characters, not its hexadecimal text
 probe to string! #{0102}
+probe to string! next #{414243}
+probe to-string #{}
 probe to string! [1 "a" b [c]]
 probe to string! 'foo
 probe to string! %a/b

@@ -9,7 +9,10 @@ b: [1 2]
 foreach x b [if x = 1 [append b 3] prin x]
 print ""
 probe foreach x [] [print "never"]
-probe foreach x #{0102} [print "never"]
+; A binary hands out its bytes as integers, as many per round as there are words.
+probe foreach x #{0102FF} [x * 2]
+foreach [a b] #{010203} [probe reduce [a b]]
+foreach x next #{0102} [probe x]
 probe foreach x %file.txt [print "never"]
 probe foreach [] [1 2] [print "never"]
 ; The words keep their last value; a local of the same name hides a global.
@@ -78,4 +81,11 @@ probe r
 probe index? r
 probe b
 probe remove-each [k v] [a 1 b 2 c 3] [v = 2]
-probe remove-each x "abc" [print "never"]
+; A string loses the characters whose body is true, a binary the bytes (given as integers).
+probe remove-each c "a1b22c" [find "0123456789" c]
+s: "x1y2"
+r: remove-each c next s [c = #"y"]
+probe reduce [r s]
+probe remove-each c "a1b2" [if c = #"b" [break] c > #"9"]
+probe remove-each b #{00FF10FF} [b = 255]
+probe remove-each c "" [true]

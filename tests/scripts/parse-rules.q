@@ -172,7 +172,7 @@ cases "literals in blocks" [
     [parse [foo bar] ['foo 'bar]]
     [parse [foo bar] [foo bar]]
     [parse [xa: :xb 'xc /xd] [xa xb xc xd]]
-    [parse [FOO] [:foo]]
+    [parse [FOO] ['foo]]
     [parse ["ABC"] ["abc"]]
     [parse/case ["ABC"] ["abc"]]
     [parse [#"A"] [#"a"]]

@@ -39,6 +39,8 @@ d: copy/deep l
 print [same? d l  length? d  same? first d m]
 
 print "-- sorting and composing"
+; Blocks order element by element: [1 2 ...] before [1 3 ...]; a and b tie where they come
+; round to themselves, and keep their order.
 s: sort reduce [c a b p]
-print [length? s  same? first s c  (length? compose/deep a)]
+print [length? s  same? first s a  same? third s c  (length? compose/deep a)]
 print "done"

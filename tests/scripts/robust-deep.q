@@ -32,6 +32,8 @@ x: load text
 check "blocks, equal to a second load" [x = load text] true
 check "blocks, form" [length? form x] 0
 check "blocks, copy/deep" [length? copy/deep x] 1
+check "blocks, compose/deep" [length? compose/deep x] 1
+check "blocks, sort" [length? sort reduce [x load text]] 2
 check "blocks, find" [index? find reduce [1 x] reduce [load text]] 2
 check "blocks, as a function body" [f: func [] x f] x
 x: text: none

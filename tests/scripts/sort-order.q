@@ -72,3 +72,14 @@ probe sort ["b" "A" "a" "B" "ab" "a"]
 probe sort/reverse ["b" "A" "a" "B" "ab" "a"]
 probe sort/skip [2 "x" 1 "y" 2 "a"] 2
 probe sort/reverse/skip [1 "a" 2 "b" 1 "c"] 2
+
+; blocks and parens order element by element, a block that begins another first
+probe sort [[2 1] [1 2] [1] [1 1 1] []]
+probe sort/reverse [[1] [2] [1 1]]
+probe sort [[b "x"] [a "y"] [a "X"]]
+probe sort/case [["b"] ["B"] ["a"]]
+probe sort [[[2]] [[1 2]] [[1]]]
+probe sort [(2 b) (2 a) (1 z)]
+probe sort/skip [[2] x [1] y] 2
+probe sort reduce [next [9 3] [2 5]]
+probe sort [[1 "b"] [1 2] [0 "c"]]

@@ -605,12 +605,19 @@
         target [object!] source [object!]
         /only from [block!] "Only these words"
         /all "Set fields that have a value in the target too (default: only none fields)"
-        /local value
+        /local value fields names
     ][
-        foreach word either only [from] [words-of source] [
-            if in target word [
-                value: get in source word
-                if any [all none? get in target word] [set in target word :value]
+        ; in gives a bound word even for a name the object lacks, so the names are looked up
+        ; among the fields: a field is neither added to the target nor read from a source
+        ; that lacks it.
+        fields: words-of target
+        names: words-of source
+        foreach word either only [from] [names] [
+            if find fields word [
+                if find names word [
+                    value: get in source word
+                    if any [all none? get in target word] [set in target word :value]
+                ]
             ]
         ]
         target
