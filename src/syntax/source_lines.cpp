@@ -1,0 +1,123 @@
+// Line tables of loaded code. A block's table lives in the same allocation as its cells, just
+// before the first cell, so it costs no field in every series (most series are not loaded code)
+// and nothing at all while code runs. A block that grows gets a fresh buffer and so loses its
+// table; one that shrinks keeps it and reports the line where it starts.
+#include "syntax/source_lines.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "core/gc.h"
+#include "core/series.h"
+
+namespace {
+
+constexpr uint32_t kMagic = 0x4C696E65;  // marks a table in front of the cells
+
+struct LineHeader {
+  uint32_t magic;
+  uint32_t file;   // index into FileNames()
+  int32_t count;   // values when the block was loaded
+  int32_t first;   // line of the first value
+  uint32_t bytes;  // header and runs, rounded up: the cells start this far from the allocation
+  // Then the runs: for each line change, a varint of the values on the line so far and a varint of
+  // the lines to the next value.
+};
+
+std::vector<std::string>& FileNames() {
+  static auto* names = new std::vector<std::string>;
+  return *names;
+}
+
+uint32_t FileIndex(const char* name) {
+  static auto* index = new std::unordered_map<std::string, uint32_t>;
+  auto [at, fresh] = index->try_emplace(name, uint32_t(FileNames().size()));
+  if (fresh) FileNames().push_back(name);
+  return at->second;
+}
+
+void PutVarint(std::vector<uint8_t>& out, uint32_t n) {
+  while (n >= 0x80) {
+    out.push_back(uint8_t(n | 0x80));
+    n >>= 7;
+  }
+  out.push_back(uint8_t(n));
+}
+
+uint32_t GetVarint(const uint8_t*& p) {
+  uint32_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    uint8_t b = *p++;
+    n |= uint32_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return n;
+  }
+}
+
+}  // namespace
+
+LineRecorder::LineRecorder(const char* text, const char* fileName) : counted(text), file(FileIndex(fileName)) {}
+
+int32_t LineRecorder::LineAt(const char* p) {
+  while (counted < p) {
+    const void* nl = std::memchr(counted, '\n', size_t(p - counted));
+    if (!nl) {
+      counted = p;
+      break;
+    }
+    ++line;
+    counted = static_cast<const char*>(nl) + 1;
+  }
+  return line;
+}
+
+void LineRecorder::Attach(Series* block, size_t from) {
+  size_t n = lines.size() - from;
+  if (n == 0 || size_t(block->length) != n || block->kind != SK_VALUES) {
+    lines.resize(from);
+    return;
+  }
+  std::vector<uint8_t> runs;
+  uint32_t onLine = 0;
+  for (size_t i = from; i < lines.size(); ++i) {
+    if (i > from && lines[i] != lines[i - 1]) {
+      PutVarint(runs, onLine);
+      PutVarint(runs, uint32_t(lines[i] - lines[i - 1]));
+      onLine = 0;
+    }
+    ++onLine;
+  }
+  LineHeader h{kMagic, file, int32_t(n), lines[from], 0};
+  size_t align = alignof(Value);
+  h.bytes = uint32_t((sizeof h + runs.size() + align - 1) / align * align);
+  auto* base = static_cast<char*>(GcAlloc(h.bytes + n * sizeof(Value)));
+  std::memcpy(base, &h, sizeof h);
+  if (!runs.empty()) std::memcpy(base + sizeof h, runs.data(), runs.size());
+  auto* cells = reinterpret_cast<Value*>(base + h.bytes);
+  std::memcpy(static_cast<void*>(cells), block->cells, n * sizeof(Value));
+  block->cells = cells;
+  block->capacity = int32_t(n);
+  lines.resize(from);
+}
+
+bool SourceLineOf(const Series* s, int32_t pos, SourceLine* out) {
+  if (!s || s->kind != SK_VALUES || !s->cells) return false;
+  const char* cells = reinterpret_cast<const char*>(s->cells);
+  const char* base = static_cast<const char*>(GC_base(const_cast<char*>(cells)));
+  if (!base || size_t(cells - base) < sizeof(LineHeader)) return false;
+  LineHeader h;
+  std::memcpy(&h, base, sizeof h);
+  if (h.magic != kMagic || h.bytes != size_t(cells - base) || h.file >= FileNames().size()) return false;
+  out->file = FileNames()[h.file];
+  out->line = h.first;
+  if (s->length != h.count || pos < 0 || pos >= h.count) return true;
+  const uint8_t* run = reinterpret_cast<const uint8_t*>(base + sizeof h);
+  const uint8_t* end = reinterpret_cast<const uint8_t*>(cells);
+  int32_t start = 0;  // index of the first value on out->line
+  while (run < end && *run) {
+    int32_t onLine = int32_t(GetVarint(run));
+    if (pos < start + onLine) break;
+    start += onLine;
+    out->line += int32_t(GetVarint(run));
+  }
+  return true;
+}
