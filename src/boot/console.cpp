@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,6 @@
 
 #include "boot/trap.h"
 #include "core/context.h"
-#include "core/series.h"
 #include "eval/eval.h"
 #include "syntax/loader.h"
 #include "syntax/mold.h"
@@ -29,8 +29,8 @@ namespace {
 
 constexpr size_t kLineMax = 8191;
 constexpr int kHistoryMax = 1000;
-// What ends a word for completion: the scanner's delimiters.
-constexpr const char* kWordBreaks = " \t\n\"[](){};";
+// The scanner's delimiters: they end the word Tab completes, and no file! can hold them.
+constexpr const char* kDelimiters = " \t\n\r\"[](){};";
 
 void ConsoleLine(const char* text) {
   Value block, result;
@@ -96,8 +96,8 @@ void CompleteWord(const std::string& word, std::vector<std::string>* out) {
   AddNames(ctx, word.substr(0, slash + 1), word.substr(slash + 1), out);
 }
 
-// "%" and a path: the entries of its directory that start with the last part. Names holding a
-// delimiter are left out, since a file! cannot be written with them.
+// "%" and a path: the entries of its directory that start with the last part, but for names a
+// file! cannot be written with.
 void CompleteFile(const std::string& word, std::vector<std::string>* out) {
   std::string path = word.substr(1);
   size_t slash = path.rfind('/');
@@ -109,7 +109,7 @@ void CompleteFile(const std::string& word, std::vector<std::string>* out) {
     std::string name = e->d_name;
     if (name == "." || name == ".." || name.compare(0, prefix.size(), prefix) != 0) continue;
     if (name[0] == '.' && (prefix.empty() || prefix[0] != '.')) continue;
-    if (name.find_first_of(" \t\n\r\"[](){};") != std::string::npos) continue;
+    if (name.find_first_of(kDelimiters) != std::string::npos) continue;
     struct stat st;
     bool isDir = ::stat((dir.empty() ? name : dir + name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     out->push_back("%" + dir + name + (isDir ? "/" : ""));
@@ -176,7 +176,7 @@ class History {
 
 void RunTerminalConsole() {
   rl_readline_name = "quirb";
-  rl_basic_word_break_characters = kWordBreaks;
+  rl_basic_word_break_characters = kDelimiters;
   rl_attempted_completion_function = Complete;
   History history;
   std::string entry;

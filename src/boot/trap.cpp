@@ -48,6 +48,7 @@ void PrintErrorWhere(const Value& block, int32_t stopped) {
   }
   std::string text;
   try {
+    TrapGuard trap;  // a value that cannot be molded must not end the console
     text = Neighbourhood(near, at);
   } catch (const ScriptError&) {
   }

@@ -29,10 +29,7 @@ Value* LoadValues(Value* out, const char* text, Value* header, LineRecorder* lin
     RemoveAt(s, 0, 2);
     from = 2;
   }
-  if (lines) {
-    lines->lines.erase(lines->lines.begin(), lines->lines.begin() + ptrdiff_t(from));
-    lines->Attach(s, 0);
-  }
+  if (lines) lines->Attach(s, from);  // the header's two values come first
   return out;
 }
 

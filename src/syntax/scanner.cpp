@@ -651,7 +651,7 @@ bool ScanEscape(const char** cursor, uint8_t* out) {
 bool ScanValue(Value* out, const char** cursor, LineRecorder* lines) {
   const char* p = *cursor;
   GcVector<Value> open;  // blocks and parens being filled, innermost last
-  std::vector<size_t> firstLine;  // with lines: where each open block's values start in lines->lines
+  std::vector<size_t> marks;      // with lines: where each open block's entries start in lines->lines
   for (;;) {
     Value v;
     int32_t line = 0;
@@ -665,7 +665,7 @@ bool ScanValue(Value* out, const char** cursor, LineRecorder* lines) {
     if (r == Scanned::OpenBlock || r == Scanned::OpenParen) {
       MakeBlockOfType(&v, r == Scanned::OpenBlock ? T_BLOCK : T_PAREN);
       open.push_back(v);
-      if (lines) firstLine.push_back(lines->lines.size());
+      if (lines) marks.push_back(lines->lines.size());
       continue;
     }
     if (end) {
@@ -676,8 +676,8 @@ bool ScanValue(Value* out, const char** cursor, LineRecorder* lines) {
       v = open.back();
       open.pop_back();
       if (lines) {
-        lines->Attach(v.series, firstLine.back());
-        firstLine.pop_back();
+        lines->Attach(v.series, marks.back());
+        marks.pop_back();
       }
     }
     if (open.empty()) {

@@ -1,7 +1,9 @@
 // Line tables of loaded code. A block's table lives in the same allocation as its cells, just
-// before the first cell, so it costs no field in every series (most series are not loaded code)
-// and nothing at all while code runs. A block that grows gets a fresh buffer and so loses its
-// table; one that shrinks keeps it and reports the line where it starts.
+// before the first cell (the collector recognises interior pointers, so the cells pointer keeps
+// the allocation alive), and is found with GC_base. So it costs no field in every series, most of
+// which are not loaded code, and nothing at all while code runs. A block that outgrows its buffer
+// gets a fresh one and so loses its table; one whose length changed otherwise keeps it and reports
+// the line where it starts.
 #include "syntax/source_lines.h"
 
 #include <cstring>
@@ -86,16 +88,23 @@ void LineRecorder::Attach(Series* block, size_t from) {
     }
     ++onLine;
   }
-  LineHeader h{kMagic, file, int32_t(n), lines[from], 0};
-  size_t align = alignof(Value);
-  h.bytes = uint32_t((sizeof h + runs.size() + align - 1) / align * align);
-  auto* base = static_cast<char*>(GcAlloc(h.bytes + n * sizeof(Value)));
+  // The table takes whole cells in front of the values: those the buffer has to spare when it
+  // starts an allocation of its own (it mostly has, having grown by doubling), else a new buffer.
+  size_t headCells = (sizeof(LineHeader) + runs.size() + sizeof(Value) - 1) / sizeof(Value);
+  char* base = reinterpret_cast<char*>(block->cells);
+  if (size_t(block->capacity) - n >= headCells && GC_base(base) == base) {
+    std::memmove(base + headCells * sizeof(Value), base, n * sizeof(Value));
+    block->capacity -= int32_t(headCells);
+  } else {
+    base = static_cast<char*>(GcAlloc((headCells + n) * sizeof(Value)));
+    std::memcpy(base + headCells * sizeof(Value), static_cast<void*>(block->cells), n * sizeof(Value));
+    block->capacity = int32_t(n);
+  }
+  LineHeader h{kMagic, file, int32_t(n), lines[from], uint32_t(headCells * sizeof(Value))};
+  std::memset(base, 0, h.bytes);
   std::memcpy(base, &h, sizeof h);
   if (!runs.empty()) std::memcpy(base + sizeof h, runs.data(), runs.size());
-  auto* cells = reinterpret_cast<Value*>(base + h.bytes);
-  std::memcpy(static_cast<void*>(cells), block->cells, n * sizeof(Value));
-  block->cells = cells;
-  block->capacity = int32_t(n);
+  block->cells = reinterpret_cast<Value*>(base + h.bytes);
   lines.resize(from);
 }
 

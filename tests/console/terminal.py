@@ -5,6 +5,7 @@ import re
 import select
 import signal
 import tempfile
+import termios
 import time
 
 ANSI = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x07|\r")
@@ -60,6 +61,13 @@ class Terminal:
                 raise AssertionError(f"no {pattern!r} in output:\n{self.text()[self.mark:]!r}")
 
     def send(self, keys):
+        """Types keys once the line editor reads the terminal key by key: the prompt appears
+        before the editor leaves line mode, and a Ctrl-D typed in line mode arrives as a NUL."""
+        deadline = time.time() + 15
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            if time.time() > deadline:
+                raise AssertionError("the console does not read keys:\n" + self.text()[self.mark:])
+            time.sleep(0.01)
         os.write(self.fd, keys.encode("latin-1"))
 
     def line(self, text):
