@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "boot/trap.h"
@@ -32,24 +33,21 @@ constexpr int kHistoryMax = 1000;
 // The scanner's delimiters: they end the word Tab completes, and no file! can hold them.
 constexpr const char* kDelimiters = " \t\n\r\"[](){};";
 
-void ConsoleLine(const char* text) {
+// One entry: a line, or on a terminal the lines up to where the entry closes.
+void EvalEntry(const std::string& text) {
+  if (text.empty() || text[0] == '\n') return;
   Value block, result;
-  LoadText(&block, text);
+  LoadText(&block, text.c_str());
   ConsoleEval(&result, block);
   // A break, return or exit left pending, or a context left current by an error, must not
   // carry over to the next line.
   g_exitState = EXIT_NONE;
   g_current = g_global;
   if (result.type >= T_LOGIC) {
-    std::string text = MoldText(result);
-    std::printf("== %s\n", text.c_str());
+    std::string molded = MoldText(result);
+    std::printf("== %s\n", molded.c_str());
   }
   std::fflush(stdout);
-}
-
-void EvalEntry(const std::string& text) {
-  if (text.empty() || text[0] == '\n') return;
-  ConsoleLine(text.c_str());
 }
 
 // ---- completion ----
@@ -67,10 +65,9 @@ Value* FieldNamed(Context* ctx, const std::string& name) {
 
 // Names of a context that have a value and start with the prefix, each once.
 void AddNames(Context* ctx, const std::string& before, const std::string& prefix, std::vector<std::string>* out) {
-  std::vector<Sym> seen;
+  std::unordered_set<Sym> seen;
   for (int32_t i = ctx->count - 1; i >= 0; --i) {
-    if (std::find(seen.begin(), seen.end(), ctx->canons[i]) != seen.end()) continue;
-    seen.push_back(ctx->canons[i]);
+    if (!seen.insert(ctx->canons[i]).second) continue;
     std::string name = SymName(ctx->names[i]);
     if (ctx->values[i].type != T_UNSET && StartsWithNoCase(name, prefix)) out->push_back(before + name);
   }

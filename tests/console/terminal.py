@@ -22,8 +22,8 @@ class Terminal:
         if pid == 0:
             if cwd:
                 os.chdir(cwd)
-            environment = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "xterm",
-                           "Q2_SKIP_VIEW": "1"}
+            environment = {k: v for k, v in os.environ.items() if k in ("PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS")}
+            environment.update({"TERM": "xterm", "Q2_SKIP_VIEW": "1"})
             if home is not None:
                 environment["HOME"] = home
             environment.update(env or {})
