@@ -1,100 +1,29 @@
-// The banner, the command line, the console loop and the console trap.
+// The banner and the command line: a script, --do code or the console.
 #include "boot/entry.h"
-
-#include <editline/readline.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
+#include "boot/console.h"
 #include "boot/startup.h"
-#include "core/errors.h"
-#include "core/series.h"
-#include "eval/eval.h"
+#include "boot/trap.h"
 #include "syntax/loader.h"
-#include "syntax/mold.h"
 
 namespace {
 
-constexpr size_t kLineMax = 8191;
-
-// Runs code under the console trap: a raised error is printed, and the answer is false.
-template <class Code>
-bool UnderConsoleTrap(Code code) {
-  try {
-    TrapGuard trap;
-    code();
-    return true;
-  } catch (const ScriptError&) {
-    const ErrorInfo& e = LastError();
-    std::fflush(stdout);
-    std::fprintf(stderr, "** Script error: %s %s %s\n", e.id.c_str(), e.arg1.c_str(), e.arg2.c_str());
-    std::fflush(stderr);
-    return false;
-  }
-}
-
-// Evaluates a block under the console trap: a raised error is printed and gives none.
-Value* ConsoleEval(Value* result, const Value& block) {
-  if (!UnderConsoleTrap([&] { EvalBlock(result, block, 0, g_current); })) MakeNone(result);
-  return result;
-}
-
-void ConsoleLine(const char* text) {
-  Value block, result;
-  // Loading raises too (a time too long to hold), and must not end the session.
-  if (!UnderConsoleTrap([&] { LoadText(&block, text); })) return;
-  ConsoleEval(&result, block);
-  // A break, return or exit left pending, or a context left current by an error, must not
-  // carry over to the next line.
-  g_exitState = EXIT_NONE;
-  g_current = g_global;
-  if (result.type >= T_LOGIC) {
-    std::string text = MoldText(result);
-    std::printf("== %s\n", text.c_str());
-  }
-  std::fflush(stdout);
-}
-
-void EvalPiece(const std::string& line) {
-  if (line.empty() || line[0] == '\n') return;
-  ConsoleLine(line.c_str());
-}
-
-void RunConsole() {
-  if (isatty(0)) {
-    for (;;) {
-      char* line = readline(">> ");
-      if (!line) return;
-      std::string text(line);
-      std::free(line);
-      if (!text.empty()) add_history(text.c_str());
-      for (size_t at = 0; at < text.size(); at += kLineMax) EvalPiece(text.substr(at, kLineMax));
-    }
-  }
-  char buf[kLineMax + 1];
-  for (;;) {
-    std::fputs(">> ", stdout);
-    std::fflush(stdout);
-    if (!std::fgets(buf, sizeof buf, stdin)) return;
-    EvalPiece(buf);
-  }
-}
-
+// A script or --do code stopped by an error ends with status 1, so a shell does not take the
+// failure for success.
 int RunScript(const char* path) {
   Value header, body, result;
   LoadFile(&body, path, &header);
   if (header.type == T_BLOCK) RecordScriptHeader(header);
-  ConsoleEval(&result, body);
-  return 0;
+  return ConsoleEval(&result, body) ? 0 : 1;
 }
 
 int RunDo(const char* code) {
   Value block, result;
   LoadText(&block, code);
-  ConsoleEval(&result, block);
-  return 0;
+  return ConsoleEval(&result, block) ? 0 : 1;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "boot/boot_scripts.h"
+#include "boot/trap.h"
 #include "core/calendar.h"
 #include "core/errors.h"
 #include "core/context.h"
@@ -247,17 +248,14 @@ void InitScreenSize() {
 }  // namespace
 
 bool RunModule(const char* name, const Value& block) {
-  ContextGuard context;
-  bool ok = true;
-  try {
-    TrapGuard trap;
-    Value result;
-    EvalBlock(&result, block, 0, g_current);
-  } catch (const ScriptError&) {
+  Value result;
+  int32_t stopped = 0;
+  bool ok = EvalTrapped(&result, block, &stopped);
+  if (!ok) {
     const ErrorInfo& e = LastError();
     std::fflush(stdout);
     std::fprintf(stderr, "** module %s stopped: %s %s %s\n", name, e.id.c_str(), e.arg1.c_str(), e.arg2.c_str());
-    ok = false;
+    PrintErrorWhere(block, stopped);
   }
   g_exitState = EXIT_NONE;
   return ok;

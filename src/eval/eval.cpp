@@ -19,9 +19,6 @@ Value g_returnValue;
 Series* g_traceSeries = nullptr;
 int32_t g_tracePos = 0;
 
-namespace {
-
-// " %s" for the molded values around a position of a block, as the diagnostics print them.
 std::string Neighbourhood(const Value& block, int32_t p) {
   std::string out;
   if (!HasValueSeries(block.type) || !block.series) return out;
@@ -33,6 +30,8 @@ std::string Neighbourhood(const Value& block, int32_t p) {
   }
   return out;
 }
+
+namespace {
 
 [[noreturn]] void NotDefined(const Value& word, const Value& block, int32_t pos) {
   std::string near = Neighbourhood(block, pos);

@@ -1,6 +1,8 @@
 // The evaluator: blocks are evaluated expression by expression, words looked up, functions called
 // with the values that follow them, infix operators applied strictly from the left.
 #pragma once
+#include <string>
+
 #include "core/context.h"
 #include "core/value.h"
 
@@ -16,6 +18,8 @@ extern Value g_returnValue;  // what return stored (none after exit)
 // The block and position being evaluated, for error traces.
 extern Series* g_traceSeries;
 extern int32_t g_tracePos;
+// " %s" for the molded values around a position of a block, as the diagnostics print them.
+std::string Neighbourhood(const Value& block, int32_t p);
 
 // Evaluates the block from start to its end in the given context; the value of the last
 // expression (unset for none). Stops early when a non-local exit is pending.

@@ -10,22 +10,32 @@
 #include "core/errors.h"
 #include "core/series.h"
 #include "syntax/scanner.h"
+#include "syntax/source_lines.h"
 
-Value* LoadText(Value* out, const char* text, Value* header) {
+namespace {
+
+Value* LoadValues(Value* out, const char* text, Value* header, LineRecorder* lines) {
   MakeBlock(out);
   Series* s = out->series;
   const char* p = text;
   Value v;
-  while (ScanValue(&v, &p)) AppendValue(s, v);
+  while (ScanValue(&v, &p, lines)) AppendValue(s, v);
   s->flags |= SF_TAIL_NEWLINE;
   if (header) MakeNone(header);
+  size_t from = 0;
   if (s->length >= 2 && s->cells[0].type == T_WORD && strcasecmp(SymName(s->cells[0].sym), "QUIRB") == 0 &&
       s->cells[1].type == T_BLOCK) {
     if (header) *header = s->cells[1];
     RemoveAt(s, 0, 2);
+    from = 2;
   }
+  if (lines) lines->Attach(s, from);  // the header's two values come first
   return out;
 }
+
+}  // namespace
+
+Value* LoadText(Value* out, const char* text, Value* header) { return LoadValues(out, text, header, nullptr); }
 
 Value* LoadFile(Value* out, const char* path, Value* header) {
   std::FILE* f = std::fopen(path, "rb");
@@ -40,7 +50,8 @@ Value* LoadFile(Value* out, const char* path, Value* header) {
     size_t eol = text.find('\n');
     start += eol == std::string::npos ? text.size() : eol;
   }
-  return LoadText(out, start, header);
+  LineRecorder lines(text.c_str(), path);
+  return LoadValues(out, start, header, &lines);
 }
 
 void RecordScriptHeader(const Value& header) {

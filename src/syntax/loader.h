@@ -8,7 +8,8 @@
 Value* LoadText(Value* out, const char* text, Value* header = nullptr);
 
 // LoadText of a whole file (a first line starting with "#!" is skipped). Raises "cannot-open"
-// with the path when the file cannot be read.
+// with the path when the file cannot be read. The blocks read carry line tables naming the path
+// (see source_lines.h).
 Value* LoadFile(Value* out, const char* path, Value* header = nullptr);
 
 // Records the running script's header in system/script (header and title).

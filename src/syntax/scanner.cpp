@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "core/calendar.h"
 #include "core/errors.h"
 #include "core/gc.h"
 #include "core/series.h"
 #include "syntax/base_encoding.h"
+#include "syntax/source_lines.h"
 
 namespace {
 
@@ -376,11 +378,13 @@ const char* ScanQuoted(Value* out, const char* p) {
   return p;
 }
 
-const char* ScanBraced(Value* out, const char* p) {
+// *closed tells whether the matching "}" was found before the end of the text.
+const char* ScanBraced(Value* out, const char* p, bool* closed) {
   MakeStringOfType(out, T_STRING, "", 0);
   Series* s = out->series;
   ++p;
   int depth = 1;
+  *closed = false;
   while (*p) {
     if (*p == '^') {
       uint8_t b;
@@ -392,6 +396,7 @@ const char* ScanBraced(Value* out, const char* p) {
       ++depth;
     } else if (*p == '}' && --depth == 0) {
       ++p;
+      *closed = true;
       break;
     }
     AppendByte(s, uint8_t(*p++));
@@ -497,7 +502,8 @@ const char* ScanTag(Value* out, const char* p) {
   return close + 1;
 }
 
-enum class Scanned { Value, End, OpenBlock, OpenParen };
+// Closer is a ")" or "]"; OpenString a braced string that ran to the end of the text.
+enum class Scanned { Value, OpenString, End, Closer, OpenBlock, OpenParen };
 
 // One token. Blocks and parens are only opened here; ScanValue fills them.
 Scanned ScanToken(Value* out, const char*& p) {
@@ -509,13 +515,15 @@ Scanned ScanToken(Value* out, const char*& p) {
     case ')':
     case ']':
       ++p;
-      return Scanned::End;
+      return Scanned::Closer;
     case '"':
       p = ScanQuoted(out, p);
       return Scanned::Value;
-    case '{':
-      p = ScanBraced(out, p);
-      return Scanned::Value;
+    case '{': {
+      bool closed;
+      p = ScanBraced(out, p, &closed);
+      return closed ? Scanned::Value : Scanned::OpenString;
+    }
     case '[':
       ++p;
       return Scanned::OpenBlock;
@@ -650,24 +658,37 @@ bool ScanEscape(const char** cursor, uint8_t* out) {
   return true;
 }
 
-bool ScanValue(Value* out, const char** cursor) {
+bool ScanValue(Value* out, const char** cursor, LineRecorder* lines) {
   const char* p = *cursor;
   GcVector<Value> open;  // blocks and parens being filled, innermost last
+  std::vector<size_t> marks;      // with lines: where each open block's entries start in lines->lines
   for (;;) {
     Value v;
+    int32_t line = 0;
+    if (lines) {
+      SkipSpace(&p);
+      line = lines->LineAt(p);
+    }
     Scanned r = ScanToken(&v, p);
+    bool end = r == Scanned::End || r == Scanned::Closer;
+    if (lines && !end) lines->lines.push_back(line);
     if (r == Scanned::OpenBlock || r == Scanned::OpenParen) {
       MakeBlockOfType(&v, r == Scanned::OpenBlock ? T_BLOCK : T_PAREN);
       open.push_back(v);
+      if (lines) marks.push_back(lines->lines.size());
       continue;
     }
-    if (r == Scanned::End) {
+    if (end) {
       if (open.empty()) {
         *cursor = p;
         return false;
       }
       v = open.back();
       open.pop_back();
+      if (lines) {
+        lines->Attach(v.series, marks.back());
+        marks.pop_back();
+      }
     }
     if (open.empty()) {
       *out = v;
@@ -675,5 +696,24 @@ bool ScanValue(Value* out, const char** cursor) {
       return true;
     }
     AppendValue(open.back().series, v);
+  }
+}
+
+bool TextLeavesOpen(const char* text) {
+  const char* p = text;
+  int depth = 0;  // blocks and parens open
+  for (;;) {
+    Value v;
+    switch (ScanToken(&v, p)) {
+      case Scanned::OpenString: return true;
+      case Scanned::End: return depth > 0;
+      case Scanned::Closer:
+        if (depth == 0) return false;  // a stray closer ends the text
+        --depth;
+        break;
+      case Scanned::OpenBlock:
+      case Scanned::OpenParen: ++depth; break;
+      case Scanned::Value: break;
+    }
   }
 }

@@ -5,10 +5,17 @@
 
 #include "core/value.h"
 
+struct LineRecorder;
+
 // Reads the next value at the cursor and leaves the cursor just after it. Returns false at the
 // end marker: the end of the text or a stray ")" or "]" (which is consumed). A scanned
-// #[unset] is a value like any other and returns true.
-bool ScanValue(Value* out, const char** cursor);
+// #[unset] is a value like any other and returns true. With a recorder, each value's line is
+// noted and every block and paren read gets its line table.
+bool ScanValue(Value* out, const char** cursor, LineRecorder* lines = nullptr);
+
+// True when the text ends inside a block, a paren or a braced string: the console reads more
+// lines before it runs such an entry.
+bool TextLeavesOpen(const char* text);
 
 // Skips white space (tab, line feed, carriage return, space) and ";" comments.
 void SkipSpace(const char** cursor);
