@@ -9,6 +9,7 @@
 #include "core/stack.h"
 #include "eval/eval.h"
 #include "eval/function.h"
+#include "syntax/source_lines.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ struct DeepCopier {
       }
       AppendValue(c, v);
     }
+    if (paths) CopySourceLines(s, c);  // code keeps the lines it was loaded from
     return c;
   }
 };

@@ -130,3 +130,19 @@ bool SourceLineOf(const Series* s, int32_t pos, SourceLine* out) {
   }
   return true;
 }
+
+void CopySourceLines(const Series* from, Series* to) {
+  if (!from || !to || from->kind != SK_VALUES || to->kind != SK_VALUES || from->length != to->length) return;
+  const char* cells = reinterpret_cast<const char*>(from->cells);
+  const char* base = static_cast<const char*>(GC_base(const_cast<char*>(cells)));
+  if (!base || size_t(cells - base) < sizeof(LineHeader)) return;
+  LineHeader h;
+  std::memcpy(&h, base, sizeof h);
+  if (h.magic != kMagic || h.bytes != size_t(cells - base) || h.count != from->length) return;
+  size_t n = size_t(to->length);
+  auto* fresh = static_cast<char*>(GcAlloc(h.bytes + n * sizeof(Value)));
+  std::memcpy(fresh, base, h.bytes);
+  std::memcpy(fresh + h.bytes, static_cast<void*>(to->cells), n * sizeof(Value));
+  to->cells = reinterpret_cast<Value*>(fresh + h.bytes);
+  to->capacity = int32_t(n);
+}

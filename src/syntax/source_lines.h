@@ -31,3 +31,6 @@ struct SourceLine {
 // The file and line of the value at pos of a block loaded from a file. A block changed in length
 // since it was loaded gives the line where it starts. False for any other series.
 bool SourceLineOf(const Series* s, int32_t pos, SourceLine* out);
+
+// A copy of a loaded block (a function's body) keeps its lines: to (same length) gets from's table.
+void CopySourceLines(const Series* from, Series* to);
