@@ -344,6 +344,12 @@ gboolean CanvasLeave(GtkWidget*, GdkEventCrossing* ev, gpointer data) {
   return TRUE;
 }
 
+// Every move reaches the canvas, each in its turn: a move held back for merging with the next one
+// would otherwise wait, in a drag, until the release.
+void CanvasRealized(GtkWidget* widget, gpointer) {
+  gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
+}
+
 // The wheel, in lines: positive turns towards the user (down the text).
 gboolean CanvasScroll(GtkWidget*, GdkEventScroll* ev, gpointer data) {
   auto* c = static_cast<HostWidget*>(data);
@@ -589,6 +595,7 @@ HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int 
       g_signal_connect(c->inner, "motion-notify-event", G_CALLBACK(CanvasMotion), c);
       g_signal_connect(c->inner, "leave-notify-event", G_CALLBACK(CanvasLeave), c);
       g_signal_connect(c->inner, "scroll-event", G_CALLBACK(CanvasScroll), c);
+      g_signal_connect(c->inner, "realize", G_CALLBACK(CanvasRealized), nullptr);
       break;
   }
   --g_suppressClicks;
