@@ -615,7 +615,7 @@ svv: system/view/vid: context [
     font-button: make font-center [color: white style: 'bold]
     font-left: make font-text [valign: 'middle]
     font-select: make font-text [color: white]
-    font-icon: make face/font [align: 'center valign: 'bottom color: white shadow: 1x1]
+    font-icon: make face/font [align: 'center valign: 'bottom]
     para-text: make face/para [origin: 2x2 margin: 2x2 wrap?: true]
     para-line: make face/para [origin: 2x2 margin: 2x2 wrap?: false]
     edge-frame: make face/edge [color: svvc/frame size: 2x2]
