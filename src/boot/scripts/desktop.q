@@ -707,10 +707,11 @@ svv: system/view/vid: context [
     ]
     def 'key vid-face [size: 0x0 font: none para: none flags: [key]]
     ; sub-layouts: the block after a panel lays out its faces, from the panel's corner (a group box
-    ; puts a frame and its caption around them)
+    ; puts a frame and its caption around them); inner is where they start, outer the room left
+    ; beyond them (none: as much as the sub-layout's origin)
     s-panel: def 'panel vid-face [
         size: -1x-1 color: none edge: none font: none para: none text: none flags: [panel]
-        inner: 0x0 outer: 0x0
+        inner: 0x0 outer: none
     ]
     def 'group-box s-panel [
         edge: make edge-frame [size: 1x1] font: font-group para: make para-line [origin: 8x4]
@@ -970,7 +971,7 @@ svv: system/view/vid: context [
     ]
 
     ; panels: the faces of the sub-layout go into the panel's pane, placed from its corner; the
-    ; panel is as big as they are (and its frame) unless it was given a size
+    ; panel is as big as they are (with its margins) unless it was given a size
     lay-panel: func [face spec styles list /local sub org hi f] [
         org: face/inner
         if all [string? face/text object? face/font] [
@@ -987,7 +988,7 @@ svv: system/view/vid: context [
         ]
         if sub/color [face/color: sub/color]
         if sub/effect [face/effect: sub/effect]
-        hi: hi + face/outer
+        hi: either face/outer [hi + face/outer] [sub/size]
         face/size: as-pair either face/size/x < 0 [hi/x] [face/size/x] either face/size/y < 0 [hi/y] [face/size/y]
     ]
 
