@@ -1,6 +1,7 @@
 # Wraps CMake. `make run` starts the console, `make test` builds and runs every test (also under
 # the sanitizers, and a short run of each fuzz target), `make fuzz` runs the fuzz targets longer
-# (FUZZ_SECONDS each), `make bench` runs the benchmarks.
+# (FUZZ_SECONDS each), `make bench` runs the benchmarks, `make screenshots` takes the pictures of the
+# examples that the README shows.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
@@ -8,7 +9,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 
-.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench clean
+.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench screenshots clean
 
 all: build
 
@@ -48,6 +49,10 @@ test-fast: build
 
 bench: build
 	@bench/run
+
+# Pictures of the example programs' windows for the README (docs/screenshots/NAME.png).
+screenshots: build
+	@python3 tools/screenshots.py $(BUILD)/quirb-view examples docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
