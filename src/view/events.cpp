@@ -706,16 +706,7 @@ bool ViewModalWait() {
   if (!pane) return false;
   Value face;
   MakeNone(&face);
-  bool popup = false;
-  for (int32_t i = 0, n = RemainingLength(*pane); i < n; ++i) {
-    const Value& f = CellsAt(*pane)[i];
-    const Value* feel = FaceFieldOfType(f, "feel", T_OBJECT);
-    if (feel && FaceField(*feel, "pop-detect")) {
-      face = f;
-      popup = true;
-    }
-  }
-  if (!popup) {
+  if (!NewestPopup(&face)) {
     if (RemainingLength(*pane) < 2) return false;
     face = CellsAt(*pane)[RemainingLength(*pane) - 1];
     if (face.type != T_OBJECT) return false;

@@ -23,13 +23,13 @@ int g_modalDepth = 0;
 namespace {
 
 constexpr int kParentDepth = 9;
+// Windows and controls are kept to sizes and positions the window system can take.
+constexpr int64_t kMaxExtent = 32767;
 
 // Shows and hides the child windows of a window as their faces (and panels) say.
 void RefreshShown(WindowEntry* e);
 // Repaints whatever draws a face that has no child window of its own.
 void InvalidateAround(const Value& face);
-// Windows and controls are kept to sizes and positions the window system can take.
-constexpr int64_t kMaxExtent = 32767;
 
 int Clamp(int64_t v, int64_t lo, int64_t hi) { return int(std::clamp(v, lo, hi)); }
 
@@ -153,7 +153,7 @@ namespace {
 // Text is laid out with glyph widths measured from Liberation Sans (and the fixed pitch of
 // Liberation Mono), so the faces scripts name by their usual names are drawn with those: any
 // other face the system would put in their place is wider or narrower than the layout.
-std::string HostFaceName(std::string name) {
+std::string DrawnFontName(std::string name) {
   std::string key;
   for (char ch : name) key += char(std::tolower(static_cast<unsigned char>(ch)));
   static const std::pair<const char*, const char*> kFaces[] = {
@@ -196,7 +196,7 @@ HostFont* MakeFaceFont(const Value& face) {
       }
     }
   }
-  return HostMakeFont(HostFaceName(name).c_str(), size, bold, italic, underline);
+  return HostMakeFont(DrawnFontName(name).c_str(), size, bold, italic, underline);
 }
 
 // ---- lookups ----
