@@ -1,7 +1,8 @@
 # Wraps CMake. `make run` starts the console, `make test` builds and runs every test (also under
 # the sanitizers, and a short run of each fuzz target), `make fuzz` runs the fuzz targets longer
-# (FUZZ_SECONDS each), `make bench` runs the benchmarks. `make install` installs under PREFIX
-# (and DESTDIR), `make deb` builds the Debian package, `make reference` writes the word reference.
+# (FUZZ_SECONDS each), `make bench` runs the benchmarks, `make screenshots` takes the pictures of the
+# examples that the README shows. `make install` installs under PREFIX (and DESTDIR), `make deb`
+# builds the Debian package, `make reference` writes the word reference.
 JOBS ?= $(shell nproc)
 BUILD := build
 ASAN_BUILD := build-asan
@@ -10,7 +11,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := $(patsubst tests/fuzz/fuzz_%.cpp,%,$(wildcard tests/fuzz/fuzz_*.cpp))
 PREFIX ?= /usr/local
 
-.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench clean install deb reference
+.PHONY: all deps build build-asan build-fuzz run test test-fast fuzz bench screenshots clean install deb reference
 
 all: build
 
@@ -63,6 +64,10 @@ deb: build
 reference: build
 	@cmake --build $(BUILD) --target reference
 	@echo $(BUILD)/docs/reference.html
+
+# Pictures of the example programs' windows for the README (docs/screenshots/NAME.png).
+screenshots: build
+	@python3 tools/screenshots.py $(BUILD)/quirb-view examples docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

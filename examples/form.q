@@ -7,9 +7,9 @@ print-entry: does [print ["Name:" mold name/text "E-mail:" mold email/text]]
 view layout [
     h2 "Sign up"
     across
-    text "Name:" 60 name: field [focus email]
+    label "Name:" 60 name: field [focus email]
     return
-    text "E-mail:" 60 email: field [print-entry]
+    label "E-mail:" 60 email: field [print-entry]
     return
     btn-enter "Submit" [print-entry]
     btn "Clear" [clear-face name clear-face email focus name]

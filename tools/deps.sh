@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgc-dev zlib1g-dev libstb-dev libcurl4-openssl-dev libffi-dev libgtk-3-dev libsdl2-dev
   libedit-dev googletest libgtest-dev
+  # the faces View draws text with: the glyph width table is measured from Liberation Sans
+  fonts-liberation2
   # tests
   python3 xvfb xauth xdotool imagemagick openssl
   # packaging (dpkg-shlibdeps, file for CPack) and the man page test

@@ -16,7 +16,6 @@
 #include "graphics/effects.h"
 #include "graphics/image.h"
 #include "graphics/raster.h"
-#include "natives/conversion.h"
 
 namespace {
 
@@ -160,18 +159,12 @@ ImageBuffer* Render(const Value& face, int depth) {
   return img;
 }
 
+}  // namespace
+
 // Stale transform and clip settings left by an earlier DRAW run must not cut into the face.
-Value* Convert(Value* out, const Value& face) {
+Value* FaceToImage(Value* out, const Value& face) {
   if (face.type != T_OBJECT) return MakeNone(out);
   ResetDrawGeometry();
   ImageBuffer* img = Render(face, 0);
   return img ? MakeImageValue(out, img) : MakeNone(out);
 }
-
-struct Registrar {
-  Registrar() { RegisterFaceToImage(Convert); }
-} registrar;
-
-}  // namespace
-
-Value* FaceToImage(Value* out, const Value& face) { return Convert(out, face); }

@@ -216,6 +216,13 @@ double DashLength(int i) {
   return d > 0 ? d : 1e-6;
 }
 
+// A pattern whose every length is zero has no extent to walk: it strokes as a solid line.
+bool DashesHaveLength() {
+  for (int i = 0; i < g_raster.dashCount; ++i)
+    if (g_raster.dashes[i] > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 IPoint TransformToInt(double x, double y) {
@@ -368,7 +375,7 @@ void StrokePolyline(ImageBuffer* img, const DPoint* pts, int n, double width, Rg
   const RasterState& s = g_raster;
   double margin = 0.75 * width + 1;
   int segments = closed ? n : n - 1;
-  if (s.dashCount > 0 && s.gapSet) {
+  if (s.dashCount > 0 && s.gapSet && DashesHaveLength()) {
     CoverageBuffer on, off;
     if (!MakeCoverage(&on, img, pts, n, margin) || !MakeCoverage(&off, img, pts, n, margin)) return;
     int dash = 0;

@@ -19,6 +19,7 @@
 #include "core/series.h"
 #include "eval/natives.h"
 #include "eval/object.h"
+#include "graphics/face_image.h"
 #include "graphics/image.h"
 #include "natives/bitsets.h"
 #include "natives/checked_numbers.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int64_t kNanosPerSecond = 1000000000;
 constexpr int64_t kTenThousand = 10000;
-
-FaceToImageFn g_faceToImage = nullptr;
 
 // ---- numbers ----
 
@@ -435,8 +434,6 @@ bool DateFromBlock(Value* out, const Value& block) {
   return true;
 }
 
-void RegisterFaceToImage(FaceToImageFn fn) { g_faceToImage = fn; }
-
 Value* ConvertTo(Value* result, int target, const Value& v) {
   switch (target) {
     case T_LOGIC: return MakeLogic(result, IsTruthy(v));
@@ -483,7 +480,7 @@ Value* ConvertTo(Value* result, int target, const Value& v) {
     case T_DATE: return ToDate(result, v);
     case T_MONEY: return ToMoney(result, v);
     case T_IMAGE:
-      if (v.type == T_OBJECT && g_faceToImage) return g_faceToImage(result, v);
+      if (v.type == T_OBJECT) return FaceToImage(result, v);
       break;
     case T_BITSET:
       if (v.type == T_BITSET) break;

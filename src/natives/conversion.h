@@ -19,7 +19,3 @@ int64_t ElementNumber(const Value& v);
 // A new series of the given string type holding the formed text of v.
 Value* FormedAs(Value* out, int type, const Value& v);
 
-// to image! of an object renders it as a face. The face renderer lives with DRAW and registers
-// itself here; until it does, an object converts to itself like any other value.
-using FaceToImageFn = Value* (*)(Value* result, const Value& face);
-void RegisterFaceToImage(FaceToImageFn fn);

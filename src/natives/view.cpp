@@ -62,6 +62,7 @@ Value* N_show(Value* result, Value* args, int) {
 }
 
 Value* N_hide(Value* result, Value* args, int) {
+  HideFace(args[0]);
   *result = args[0];
   return result;
 }

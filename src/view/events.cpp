@@ -28,6 +28,15 @@ constexpr int kOffsetSteps = 12;
 // The canvas that last asked to hear when the pointer leaves it.
 ControlEntry* g_leaveTracked = nullptr;
 
+// From a press to its release the face that was pressed keeps the pointer: it hears every move
+// and the release, with the point local to it (the canvas point minus the shift that the hit test
+// of the press found).
+struct Grab {
+  ControlEntry* canvas;
+  Value face;
+  int64_t dx, dy;
+} g_grab{};
+
 // Runs script code from an event. Its errors stop at this boundary (nothing unwinds into the
 // window system), a throw without a catch inside it is an error, and a pending break or exit does
 // not leak into the code that was waiting.
@@ -359,7 +368,7 @@ bool OnKeyDown(WindowEntry* e, int vk, int mods) {
         const Value* text = FaceFieldOfType(c->face, "text", T_STRING);
         std::string shown = text ? std::string(TextView(*text)) : "(non-string)";
         ViewTrace("[key] sync %s hwnd=%p focus=%p len=%d text=%s\n", c->kind == CK_AREA ? "area" : "field",
-                  HostControlId(c->widget), HostControlHasFocus(c->widget) ? HostControlId(c->widget) : nullptr,
+                  TraceId(c->widget), HostControlHasFocus(c->widget) ? TraceId(c->widget) : nullptr,
                   text ? int(RemainingLength(*text)) : 0, shown.c_str());
       }
     }
@@ -373,6 +382,9 @@ bool OnKeyDown(WindowEntry* e, int vk, int mods) {
       return;
     }
     ViewTrace("[key] not handled\n");
+    // Enter in a text area starts a new line there; it is no shortcut.
+    if (key.type == T_CHAR && key.integer == 13)
+      if (ControlEntry* focused = HostFocusedControl(e->window); focused && focused->kind == CK_AREA) return;
     Value target;
     if (!FindKeyFace(window, key, 0, &target)) return;
     RunFaceAction(target);
@@ -391,7 +403,7 @@ bool HitTest(const Value& face, int64_t* x, int64_t* y, int depth, Value* found)
   if (!pane) return false;
   auto inside = [&](const Value& f, int64_t* lx, int64_t* ly) {
     const Value* size = FaceFieldOfType(f, "size", T_PAIR);
-    if (!size) return false;
+    if (!size || !FaceShown(f)) return false;
     const Value* off = FaceFieldOfType(f, "offset", T_PAIR);
     int64_t ox = off ? off->pair.x : 0, oy = off ? off->pair.y : 0;
     if (*x < ox || *y < oy || *x >= ox + size->pair.x || *y >= oy + size->pair.y) return false;
@@ -441,7 +453,7 @@ bool HitTest(const Value& face, int64_t* x, int64_t* y, int depth, Value* found)
   return false;
 }
 
-void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods) {
+void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods, int detail) {
   if (!c) return;
   WindowEntry* e = c->owner;
   if (!e || !e->window) return;
@@ -451,6 +463,9 @@ void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods
     if (c != g_leaveTracked) return;
     g_leaveTracked = nullptr;
   }
+  Grab grab = g_grab;
+  bool grabbed = grab.canvas == c && (action == MOUSE_OVER || action == MOUSE_UP);
+  if (action == MOUSE_DOWN || action == MOUSE_UP) g_grab = Grab{};
   Guarded([&] {
     SyncControls(e);
     Value window = e->face;
@@ -465,15 +480,21 @@ void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods
       f = *parent;
     }
     int64_t x = wx - ox, y = wy - oy;
-    static const char* const words[] = {"down", "up", "over", "away"};
+    static const char* const words[] = {"down", "up", "over", "away", "scroll-line"};
     const char* word = words[action];
     Value target;
     int64_t hx = x, hy = y;
-    if (HitTest(c->face, &hx, &hy, 0, &target)) {
+    if (grabbed) {
+      target = grab.face;
+      x -= grab.dx;
+      y -= grab.dy;
+    } else if (HitTest(c->face, &hx, &hy, 0, &target)) {
+      if (action == MOUSE_DOWN) g_grab = Grab{c, target, x - hx, y - hy};
       x = hx;
       y = hy;
     } else {
       target = c->face;
+      if (action == MOUSE_DOWN) g_grab = Grab{c, target, 0, 0};
     }
     if (ViewDebug()) {
       const Value* pane = FaceField(target, "pane");
@@ -485,17 +506,64 @@ void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods
     }
     Value event, offset, none;
     MakeNone(&none);
-    MakeEvent(&event, word, *MakePair(&offset, x, y), none, target, window, mods);
+    // The wheel tells how far it turned, in lines.
+    if (action == MOUSE_WHEEL)
+      MakePair(&offset, 0, detail);
+    else
+      MakePair(&offset, x, y);
+    MakeEvent(&event, word, offset, none, target, window, mods);
     bool engaged = Engage(target, word, event);
     if (!engaged && action == MOUSE_UP) {
-      RunFaceAction(target);
+      // A click: released where it was pressed.
+      const Value* size = FaceFieldOfType(target, "size", T_PAIR);
+      bool inside = !size || (x >= 0 && y >= 0 && x < size->pair.x && y < size->pair.y);
+      if (inside) RunFaceAction(target);
       if (e->window) RepositionControls(e);
     } else if ((action == MOUSE_UP || action == MOUSE_DOWN) && e->window) {
       RepositionControls(e);
     }
     if (c->widget) HostInvalidateControl(c->widget);
   });
+  // Released outside the canvas: the pointer has left it, now that the drag is over.
+  if (action == MOUSE_UP && detail == 1 && g_leaveTracked == c) OnCanvasMouse(c, MOUSE_AWAY, wx, wy, mods, 0);
 }
+
+namespace {
+// The newest pop-up (a face of the screen's pane whose feel has pop-detect), or none.
+bool NewestPopup(Value* popup) {
+  Value* pane = ScreenPane();
+  if (!pane) return false;
+  for (int32_t i = RemainingLength(*pane) - 1; i >= 0; --i) {
+    const Value& f = CellsAt(*pane)[i];
+    const Value* feel = FaceFieldOfType(f, "feel", T_OBJECT);
+    if (feel && FaceField(*feel, "pop-detect")) {
+      *popup = f;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Tells the newest pop-up that the user turned to something else; its pop-detect function may
+// close it.
+void PopupAway(WindowEntry* e, bool fromPopup) {
+  if (!e || !e->window) return;
+  Guarded([&] {
+    Value popup;
+    if (!NewestPopup(&popup) || SameObject(popup, e->face) != fromPopup) return;
+    Value event, offset, none, args[2], result;
+    MakeNone(&none);
+    MakeEvent(&event, "away", *MakePair(&offset, 0, 0), none, popup, popup, 0);
+    args[0] = popup;
+    args[1] = event;
+    CallFeel(popup, "pop-detect", args, 2, &result);
+  });
+}
+}  // namespace
+
+void OnWindowPress(WindowEntry* e) { PopupAway(e, false); }
+
+void OnWindowFocusOut(WindowEntry* e) { PopupAway(e, true); }
 
 // ---- timers, resize, close, controls ----
 
@@ -574,7 +642,18 @@ void OnEditFocus(ControlEntry* c) {
 
 void OnWindowPaint(WindowEntry* e, HostPaint* p, int w, int h) {
   if (!e) return;
-  Guarded([&] { PaintWindowBackground(e->face, p, 0, w, h, h); });
+  Guarded([&] {
+    PaintWindowBackground(e->face, p, 0, w, h, h);
+    // Panels have no child window: they are part of the window's background.
+    for (ControlEntry* c = e->controls; c; c = c->next) {
+      if (c->kind != CK_PANEL || !ControlShown(c)) continue;
+      int x, y, cw, ch;
+      ControlRect(c, &x, &y, &cw, &ch);
+      HostPushOrigin(p, x, y, cw, ch);
+      PaintPanel(c, p, cw, ch);
+      HostPopOrigin(p);
+    }
+  });
 }
 
 void OnCanvasPaint(ControlEntry* c, HostPaint* p, int w, int h) {
@@ -627,16 +706,7 @@ bool ViewModalWait() {
   if (!pane) return false;
   Value face;
   MakeNone(&face);
-  bool popup = false;
-  for (int32_t i = 0, n = RemainingLength(*pane); i < n; ++i) {
-    const Value& f = CellsAt(*pane)[i];
-    const Value* feel = FaceFieldOfType(f, "feel", T_OBJECT);
-    if (feel && FaceField(*feel, "pop-detect")) {
-      face = f;
-      popup = true;
-    }
-  }
-  if (!popup) {
+  if (!NewestPopup(&face)) {
     if (RemainingLength(*pane) < 2) return false;
     face = CellsAt(*pane)[RemainingLength(*pane) - 1];
     if (face.type != T_OBJECT) return false;

@@ -84,14 +84,26 @@ bool DrawnAsCanvas(const Value& face) {
 
 int ControlKindOf(const Value& face) {
   std::string s = FaceStyle(face);
-  if (s == "button" || s == "btn" || s == "btn-enter" || s == "btn-cancel" || s == "btn-help") return CK_BUTTON;
+  // A rotary steps through its texts on each click: a push button, in no radio group.
+  if (s == "button" || s == "btn" || s == "btn-enter" || s == "btn-cancel" || s == "btn-help" || s == "rotary")
+    return CK_BUTTON;
   if (s == "field") return DrawnAsCanvas(face) ? CK_CANVAS : CK_FIELD;
   if (s == "area") return DrawnAsCanvas(face) ? CK_CANVAS : CK_AREA;
-  if (s == "check" || s == "check-line" || s == "check-mark" || s == "toggle" || s == "tog") return CK_CHECK;
-  if (s == "radio" || s == "radio-line" || s == "rotary") return CK_RADIO;
+  if (s == "check" || s == "check-line" || s == "check-mark") return CK_CHECK;
+  if (s == "toggle" || s == "tog") return CK_TOGGLE;
+  if (s == "radio" || s == "radio-line") return CK_RADIO;
+  if (s == "panel" || s == "group-box") return CK_PANEL;
   if (s == "slider" || s == "scroller") return CK_SLIDER;
   if (s == "progress") return CK_PROGRESS;
   return CK_CANVAS;
+}
+
+bool FaceShown(const Value& face) {
+  for (const char* name : {"show?", "visible?"}) {
+    const Value* v = FaceFieldOfType(face, name, T_LOGIC);
+    if (v && !v->integer) return false;
+  }
+  return true;
 }
 
 Value* ViewObject() {

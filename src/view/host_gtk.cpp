@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 
 #include "core/host_module.h"
@@ -21,12 +22,14 @@
 struct HostWindow {
   GtkWidget* window;
   GtkWidget* layout;
-  GtkWidget* radioLeader;  // hidden radio button that is active while no visible one is
+  // Per radio group, a hidden radio button that is active while no visible one of the group is.
+  std::map<uintptr_t, GtkWidget*> radioLeaders;
   WindowEntry* owner;
   guint timer;
   int timerMs;
   int width, height;  // client size as last known
   bool resizePosted;
+  bool hidden;  // hidden, or a hide is posted
   uint64_t serial;
 };
 
@@ -36,8 +39,10 @@ struct HostWidget {
   GtkCssProvider* css;
   ControlEntry* owner;
   HostWindow* window;
+  GtkWidget* radioLeader;  // the leader of a radio button's group
   int kind;
   int x, y;
+  bool dragging;  // the left button went down here and is still held
 };
 
 struct HostFont {
@@ -159,7 +164,7 @@ gboolean PostedActivate(gpointer data) {
 
 gboolean PostedHide(gpointer data) {
   auto* p = static_cast<Posted*>(data);
-  if (Live(p->window) && p->window->serial == p->serial) gtk_widget_hide(p->window->window);
+  if (Live(p->window) && p->window->serial == p->serial && p->window->hidden) gtk_widget_hide(p->window->window);
   delete p;
   return G_SOURCE_REMOVE;
 }
@@ -178,13 +183,30 @@ void WindowDestroyed(GtkWidget*, gpointer data) {
   g_liveWindows.erase(w);
   if (w->timer) g_source_remove(w->timer);
   w->timer = 0;
-  if (w->radioLeader) {
-    gtk_widget_destroy(w->radioLeader);
-    g_object_unref(w->radioLeader);
-    w->radioLeader = nullptr;
+  for (auto& [group, leader] : w->radioLeaders) {
+    gtk_widget_destroy(leader);
+    g_object_unref(leader);
   }
+  w->radioLeaders.clear();
   OnWindowDestroyed(w->owner);
   delete w;
+}
+
+gboolean WindowFocusOut(GtkWidget*, GdkEvent*, gpointer data) {
+  OnWindowFocusOut(static_cast<HostWindow*>(data)->owner);
+  return FALSE;
+}
+
+// Every event passes here first: a press of a mouse button in one of View's windows is told to
+// View before the widget under the pointer handles it (pop-ups close when the user clicks outside).
+void HostEvent(GdkEvent* ev, gpointer) {
+  if (ev->type == GDK_BUTTON_PRESS) {
+    if (GtkWidget* widget = gtk_get_event_widget(ev)) {
+      auto* w = static_cast<HostWindow*>(g_object_get_data(G_OBJECT(gtk_widget_get_toplevel(widget)), "quirb-window"));
+      if (Live(w)) OnWindowPress(w->owner);
+    }
+  }
+  gtk_main_do_event(ev);
 }
 
 gboolean WindowKey(GtkWidget*, GdkEventKey* ev, gpointer data) {
@@ -258,8 +280,10 @@ gboolean ButtonDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
   HostPaint p{cr};
   GtkStateFlags state = gtk_widget_get_state_flags(widget);
   cairo_save(cr);
-  OnButtonPaint(c->owner, &p, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget),
-                (state & GTK_STATE_FLAG_ACTIVE) != 0, !gtk_widget_is_sensitive(widget));
+  // A toggle button that is on stays pressed.
+  bool pressed = (state & (GTK_STATE_FLAG_ACTIVE | GTK_STATE_FLAG_CHECKED)) != 0;
+  OnButtonPaint(c->owner, &p, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget), pressed,
+                !gtk_widget_is_sensitive(widget));
   cairo_restore(cr);
   return TRUE;  // owner-drawn: nothing of the theme's button is drawn
 }
@@ -284,36 +308,59 @@ bool InsideCanvas(GtkWidget* widget, double ex, double ey) {
          ey < gtk_widget_get_allocated_height(widget);
 }
 
+// A press keeps the pointer until the button is released (the implicit grab of the press): the
+// canvas hears every move and the release wherever they happen, and hears that the pointer has
+// left it only once the drag is over.
 gboolean CanvasButton(GtkWidget* widget, GdkEventButton* ev, gpointer data) {
   auto* c = static_cast<HostWidget*>(data);
   if (ev->button != 1) return TRUE;
   int x, y;
   ToClient(c, ev->x, ev->y, &x, &y);
   if (ev->type == GDK_BUTTON_PRESS) {
-    OnCanvasMouse(c->owner, MOUSE_DOWN, x, y, ModifiersOf(ev->state));
-  } else if (ev->type == GDK_BUTTON_RELEASE) {
-    // Released outside the canvas: the canvas has no part in it (the pointer grab of the press
-    // would otherwise bring it here).
-    if (InsideCanvas(widget, ev->x, ev->y)) OnCanvasMouse(c->owner, MOUSE_UP, x, y, ModifiersOf(ev->state));
+    c->dragging = true;
+    OnCanvasMouse(c->owner, MOUSE_DOWN, x, y, ModifiersOf(ev->state), 0);
+  } else if (ev->type == GDK_BUTTON_RELEASE && c->dragging) {
+    c->dragging = false;
+    OnCanvasMouse(c->owner, MOUSE_UP, x, y, ModifiersOf(ev->state), InsideCanvas(widget, ev->x, ev->y) ? 0 : 1);
   }
   return TRUE;
 }
 
 gboolean CanvasMotion(GtkWidget* widget, GdkEventMotion* ev, gpointer data) {
   auto* c = static_cast<HostWidget*>(data);
-  if (!InsideCanvas(widget, ev->x, ev->y)) return TRUE;
+  if (!c->dragging && !InsideCanvas(widget, ev->x, ev->y)) return TRUE;
   int x, y;
   ToClient(c, ev->x, ev->y, &x, &y);
-  OnCanvasMouse(c->owner, MOUSE_OVER, x, y, ModifiersOf(ev->state));
+  OnCanvasMouse(c->owner, MOUSE_OVER, x, y, ModifiersOf(ev->state), 0);
   return TRUE;
 }
 
 gboolean CanvasLeave(GtkWidget*, GdkEventCrossing* ev, gpointer data) {
   auto* c = static_cast<HostWidget*>(data);
-  if (ev->mode != GDK_CROSSING_NORMAL) return TRUE;
+  if (ev->mode != GDK_CROSSING_NORMAL || c->dragging) return TRUE;
   int x, y;
   ToClient(c, ev->x, ev->y, &x, &y);
-  OnCanvasMouse(c->owner, MOUSE_AWAY, x, y, ModifiersOf(ev->state));
+  OnCanvasMouse(c->owner, MOUSE_AWAY, x, y, ModifiersOf(ev->state), 0);
+  return TRUE;
+}
+
+// Every move reaches the canvas, each in its turn: a move held back for merging with the next one
+// would otherwise wait, in a drag, until the release.
+void CanvasRealized(GtkWidget* widget, gpointer) {
+  gdk_window_set_event_compression(gtk_widget_get_window(widget), FALSE);
+}
+
+// The wheel, in lines: positive turns towards the user (down the text).
+gboolean CanvasScroll(GtkWidget*, GdkEventScroll* ev, gpointer data) {
+  auto* c = static_cast<HostWidget*>(data);
+  int lines = 0;
+  if (ev->direction == GDK_SCROLL_UP) lines = -1;
+  if (ev->direction == GDK_SCROLL_DOWN) lines = 1;
+  if (ev->direction == GDK_SCROLL_SMOOTH) lines = ev->delta_y > 0 ? 1 : ev->delta_y < 0 ? -1 : 0;
+  if (lines == 0) return TRUE;
+  int x, y;
+  ToClient(c, ev->x, ev->y, &x, &y);
+  OnCanvasMouse(c->owner, MOUSE_WHEEL, x, y, ModifiersOf(ev->state), lines);
   return TRUE;
 }
 
@@ -371,6 +418,7 @@ bool HostInit(std::string* why) {
       if (gtk_init_check(nullptr, nullptr)) {
         g_initState = 1;
         InstallBaseCss();
+        gdk_event_handler_set(HostEvent, nullptr, nullptr);
       } else {
         g_initState = -1;
         g_initWhy = std::string("cannot open display ") + (x && *x ? x : wl);
@@ -399,11 +447,11 @@ HostWindow* HostCreateWindow(WindowEntry* owner, int x, int y, int width, int he
   w->layout = gtk_layout_new(nullptr, nullptr);
   gtk_widget_set_size_request(w->layout, 1, 1);
   gtk_container_add(GTK_CONTAINER(w->window), w->layout);
-  w->radioLeader = gtk_radio_button_new(nullptr);
-  g_object_ref_sink(w->radioLeader);
   g_signal_connect(w->window, "delete-event", G_CALLBACK(WindowDelete), w);
   g_signal_connect(w->window, "destroy", G_CALLBACK(WindowDestroyed), w);
   g_signal_connect(w->window, "key-press-event", G_CALLBACK(WindowKey), w);
+  g_signal_connect(w->window, "focus-out-event", G_CALLBACK(WindowFocusOut), w);
+  g_object_set_data(G_OBJECT(w->window), "quirb-window", w);
   g_signal_connect(w->layout, "draw", G_CALLBACK(LayoutDraw), w);
   g_signal_connect(w->layout, "size-allocate", G_CALLBACK(LayoutAllocated), w);
   gtk_widget_show_all(w->window);
@@ -435,12 +483,18 @@ void HostInvalidateWindow(HostWindow* w) {
 }
 
 void HostPostActivate(HostWindow* w) {
-  if (Live(w)) g_idle_add_full(G_PRIORITY_DEFAULT, PostedActivate, new Posted{w, w->serial}, nullptr);
+  if (!Live(w)) return;
+  w->hidden = false;
+  g_idle_add_full(G_PRIORITY_DEFAULT, PostedActivate, new Posted{w, w->serial}, nullptr);
 }
 
 void HostPostHide(HostWindow* w) {
-  if (Live(w)) g_idle_add_full(G_PRIORITY_DEFAULT, PostedHide, new Posted{w, w->serial}, nullptr);
+  if (!Live(w)) return;
+  w->hidden = true;
+  g_idle_add_full(G_PRIORITY_DEFAULT, PostedHide, new Posted{w, w->serial}, nullptr);
 }
+
+bool HostWindowHidden(HostWindow* w) { return Live(w) && w->hidden; }
 
 void HostSetTimer(HostWindow* w, int milliseconds) {
   if (!Live(w)) return;
@@ -469,12 +523,10 @@ ControlEntry* HostFocusedControl(HostWindow* w) {
   return c ? c->owner : nullptr;
 }
 
-const void* HostWindowId(HostWindow* w) { return w; }
-
 // ---- controls ----
 
 HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int x, int y, int width, int height,
-                              const std::string& text, HostFont* font) {
+                              const std::string& text, HostFont* font, uintptr_t group, bool shown) {
   if (!Live(w)) return nullptr;
   auto* c = new HostWidget{};
   c->owner = owner;
@@ -486,7 +538,8 @@ HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int 
   ++g_suppressClicks;
   switch (kind) {
     case CK_BUTTON:
-      c->inner = c->outer = gtk_button_new();
+    case CK_TOGGLE:
+      c->inner = c->outer = kind == CK_TOGGLE ? gtk_toggle_button_new() : gtk_button_new();
       g_signal_connect(c->inner, "draw", G_CALLBACK(ButtonDraw), c);
       g_signal_connect(c->inner, "clicked", G_CALLBACK(ControlClicked), c);
       break;
@@ -502,6 +555,11 @@ HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int 
       gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(c->outer), GTK_SHADOW_IN);
       c->inner = gtk_text_view_new();
       gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(c->inner), GTK_WRAP_WORD_CHAR);
+      // The text keeps clear of the frame, as a field's does.
+      gtk_text_view_set_left_margin(GTK_TEXT_VIEW(c->inner), 4);
+      gtk_text_view_set_right_margin(GTK_TEXT_VIEW(c->inner), 4);
+      gtk_text_view_set_top_margin(GTK_TEXT_VIEW(c->inner), 2);
+      gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(c->inner), 2);
       gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(c->inner)), utf8.c_str(), -1);
       gtk_container_add(GTK_CONTAINER(c->outer), c->inner);
       g_signal_connect(c->inner, "focus-in-event", G_CALLBACK(EditFocusIn), c);
@@ -512,24 +570,32 @@ HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int 
       g_signal_connect(c->inner, "clicked", G_CALLBACK(ControlClicked), c);
       break;
     case CK_RADIO: {
-      // A new button joins the group unchosen: whichever button was chosen before stays so.
-      GtkWidget* chosen = w->radioLeader;
-      for (GSList* g = gtk_radio_button_get_group(GTK_RADIO_BUTTON(w->radioLeader)); g; g = g->next)
+      GtkWidget*& leader = w->radioLeaders[group];
+      if (!leader) {
+        leader = gtk_radio_button_new(nullptr);
+        g_object_ref_sink(leader);
+      }
+      c->radioLeader = leader;
+      // A new button joins its group unchosen: whichever button was chosen before stays so.
+      GtkWidget* chosen = leader;
+      for (GSList* g = gtk_radio_button_get_group(GTK_RADIO_BUTTON(leader)); g; g = g->next)
         if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(g->data))) chosen = GTK_WIDGET(g->data);
-      c->inner = c->outer = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(w->radioLeader), utf8.c_str());
+      c->inner = c->outer = gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(leader), utf8.c_str());
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(chosen), TRUE);
       g_signal_connect(c->inner, "clicked", G_CALLBACK(ControlClicked), c);
       break;
     }
     default:
       c->inner = c->outer = gtk_drawing_area_new();
-      gtk_widget_add_events(
-          c->inner, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
+      gtk_widget_add_events(c->inner, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                          GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK);
       g_signal_connect(c->inner, "draw", G_CALLBACK(CanvasDraw), c);
       g_signal_connect(c->inner, "button-press-event", G_CALLBACK(CanvasButton), c);
       g_signal_connect(c->inner, "button-release-event", G_CALLBACK(CanvasButton), c);
       g_signal_connect(c->inner, "motion-notify-event", G_CALLBACK(CanvasMotion), c);
       g_signal_connect(c->inner, "leave-notify-event", G_CALLBACK(CanvasLeave), c);
+      g_signal_connect(c->inner, "scroll-event", G_CALLBACK(CanvasScroll), c);
+      g_signal_connect(c->inner, "realize", G_CALLBACK(CanvasRealized), nullptr);
       break;
   }
   --g_suppressClicks;
@@ -544,6 +610,7 @@ HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int 
   gtk_widget_set_size_request(c->outer, width, height);
   gtk_layout_put(GTK_LAYOUT(w->layout), c->outer, x, y);
   gtk_widget_show_all(c->outer);
+  if (!shown) gtk_widget_hide(c->outer);
   return c;
 }
 
@@ -588,20 +655,32 @@ std::string HostControlText(HostWidget* c, size_t maxBytes) {
   return text;
 }
 
+namespace {
+bool TwoState(int kind) { return kind == CK_CHECK || kind == CK_RADIO || kind == CK_TOGGLE; }
+}  // namespace
+
 void HostSetChecked(HostWidget* c, bool checked) {
-  if (!c || (c->kind != CK_CHECK && c->kind != CK_RADIO)) return;
+  if (!c || !TwoState(c->kind)) return;
   ++g_suppressClicks;
   if (checked)
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->inner), TRUE);
-  else if (c->kind == CK_CHECK)
+  else if (c->kind != CK_RADIO)
     gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->inner), FALSE);
   else if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->inner)))
-    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->window->radioLeader), TRUE);
+    gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(c->radioLeader), TRUE);
   --g_suppressClicks;
 }
 
 bool HostChecked(HostWidget* c) {
-  return c && (c->kind == CK_CHECK || c->kind == CK_RADIO) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->inner));
+  return c && TwoState(c->kind) && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(c->inner));
+}
+
+void HostShowControl(HostWidget* c, bool shown) {
+  if (!c) return;
+  if (shown)
+    gtk_widget_show(c->outer);
+  else
+    gtk_widget_hide(c->outer);
 }
 
 void HostMoveControl(HostWidget* c, int x, int y, int width, int height) {
@@ -628,8 +707,6 @@ void HostControlOrigin(HostWidget* c, int* x, int* y) {
   *x = c ? c->x : 0;
   *y = c ? c->y : 0;
 }
-
-const void* HostControlId(HostWidget* c) { return c; }
 
 // ---- fonts ----
 

@@ -39,19 +39,20 @@ void HostInvalidateWindow(HostWindow* w);
 void HostPostActivate(HostWindow* w);
 // Asks, for the next turn of the pump, that the window be hidden.
 void HostPostHide(HostWindow* w);
+// Whether the window is hidden or about to be (until the next HostPostActivate).
+bool HostWindowHidden(HostWindow* w);
 // Timer 1 of the window: a period in milliseconds, 0 to stop it.
 void HostSetTimer(HostWindow* w, int milliseconds);
 // The pointer position in the window's client area.
 void HostPointerPosition(HostWindow* w, int* x, int* y);
 // The control whose widget has the keyboard focus in this window, or null.
 ControlEntry* HostFocusedControl(HostWindow* w);
-// An opaque identity for traces.
-const void* HostWindowId(HostWindow* w);
 
 // ---- child controls ----
-// kind: a ControlKind; canvases are drawing areas painted through OnCanvasPaint.
+// kind: a ControlKind; canvases are drawing areas painted through OnCanvasPaint. Radio buttons
+// of the window with the same group number are one group.
 HostWidget* HostCreateControl(HostWindow* w, ControlEntry* owner, int kind, int x, int y, int width, int height,
-                              const std::string& text, HostFont* font);
+                              const std::string& text, HostFont* font, uintptr_t group, bool shown);
 void HostDestroyControl(HostWidget* c);
 // Cuts the link from a widget to its control record (the window is going, and the record with it).
 void HostForgetControl(HostWidget* c);
@@ -61,13 +62,13 @@ std::string HostControlText(HostWidget* c, size_t maxBytes);
 void HostSetChecked(HostWidget* c, bool checked);
 bool HostChecked(HostWidget* c);
 void HostMoveControl(HostWidget* c, int x, int y, int width, int height);
+void HostShowControl(HostWidget* c, bool shown);
 void HostInvalidateControl(HostWidget* c);
 // Raises and activates the control's window and gives the control the keyboard focus.
 void HostFocusControl(HostWidget* c);
 bool HostControlHasFocus(HostWidget* c);
 // The top-left corner of the control in its window's client area.
 void HostControlOrigin(HostWidget* c, int* x, int* y);
-const void* HostControlId(HostWidget* c);
 
 // ---- fonts ----
 HostFont* HostMakeFont(const char* name, int pixelSize, bool bold, bool italic, bool underline);
@@ -132,11 +133,11 @@ bool HostFileDialog(const FileDialogSpec& spec, std::vector<std::string>* chosen
   X(void, HostInvalidateWindow, (HostWindow* w), (w)) \
   X(void, HostPostActivate, (HostWindow* w), (w)) \
   X(void, HostPostHide, (HostWindow* w), (w)) \
+  X(bool, HostWindowHidden, (HostWindow* w), (w)) \
   X(void, HostSetTimer, (HostWindow* w, int milliseconds), (w, milliseconds)) \
   X(void, HostPointerPosition, (HostWindow* w, int* x, int* y), (w, x, y)) \
   X(ControlEntry*, HostFocusedControl, (HostWindow* w), (w)) \
-  X(const void*, HostWindowId, (HostWindow* w), (w)) \
-  X(HostWidget*, HostCreateControl, (HostWindow* w, ControlEntry* owner, int kind, int x, int y, int width, int height, const std::string& text, HostFont* font), (w, owner, kind, x, y, width, height, text, font)) \
+  X(HostWidget*, HostCreateControl, (HostWindow* w, ControlEntry* owner, int kind, int x, int y, int width, int height, const std::string& text, HostFont* font, uintptr_t group, bool shown), (w, owner, kind, x, y, width, height, text, font, group, shown)) \
   X(void, HostDestroyControl, (HostWidget* c), (c)) \
   X(void, HostForgetControl, (HostWidget* c), (c)) \
   X(void, HostSetControlText, (HostWidget* c, const std::string& text), (c, text)) \
@@ -144,11 +145,11 @@ bool HostFileDialog(const FileDialogSpec& spec, std::vector<std::string>* chosen
   X(void, HostSetChecked, (HostWidget* c, bool checked), (c, checked)) \
   X(bool, HostChecked, (HostWidget* c), (c)) \
   X(void, HostMoveControl, (HostWidget* c, int x, int y, int width, int height), (c, x, y, width, height)) \
+  X(void, HostShowControl, (HostWidget* c, bool shown), (c, shown)) \
   X(void, HostInvalidateControl, (HostWidget* c), (c)) \
   X(void, HostFocusControl, (HostWidget* c), (c)) \
   X(bool, HostControlHasFocus, (HostWidget* c), (c)) \
   X(void, HostControlOrigin, (HostWidget* c, int* x, int* y), (c, x, y)) \
-  X(const void*, HostControlId, (HostWidget* c), (c)) \
   X(HostFont*, HostMakeFont, (const char* name, int pixelSize, bool bold, bool italic, bool underline), (name, pixelSize, bold, italic, underline)) \
   X(void, HostFreeFont, (HostFont* f), (f)) \
   X(int, HostFontLineHeight, (HostFont* f), (f)) \

@@ -242,8 +242,7 @@ void PaintNested(const Value& face, ControlEntry* parent, HostPaint* p) {
               off ? MoldText(*off).c_str() : "none");
   }
   auto visible = [&](int64_t* ox, int64_t* oy, int64_t* w, int64_t* h) {
-    const Value* shown = FaceField(face, "visible?");
-    if (shown && shown->type == T_LOGIC && !shown->integer) return false;
+    if (!FaceShown(face)) return false;
     const Value* size = FaceFieldOfType(face, "size", T_PAIR);
     if (!size || size->pair.x <= 0 || size->pair.y <= 0) return false;
     const Value* off = FaceFieldOfType(face, "offset", T_PAIR);
@@ -298,28 +297,16 @@ void PaintWindowBackground(const Value& face, HostPaint* p, int firstRow, int wi
   HostFillRect(p, 0, 0, width, rows, c);
 }
 
-void PaintCanvas(ControlEntry* c, HostPaint* p, int w, int h) {
+namespace {
+
+// The face's own layers, from its colour to its text, and then the faces of its pane.
+void PaintLayers(ControlEntry* c, HostPaint* p, int w, int h, bool children) {
   Value face = c->face;
   const Value* effectField = FaceField(face, "effect");
   Value effect;
   MakeNone(&effect);
   if (effectField) effect = *effectField;
   EffectNotes notes = ScanEffect(&effect);
-  if (g_paintDepth == 0) {
-    WindowEntry* e = c->owner;
-    if (e && e->window) {
-      int cx = 0, cy = 0, cw = 0, ch = 0;
-      if (c->widget) {
-        HostControlOrigin(c->widget, &cx, &cy);
-      } else if (const Value* off = FaceFieldOfType(face, "offset", T_PAIR)) {
-        cy = int(std::clamp<int64_t>(off->pair.y, -32767, 32767));
-      }
-      HostClientSize(e->window, &cw, &ch);
-      PaintWindowBackground(e->face, p, cy, w, h, ch);
-    } else {
-      HostFillRect(p, 0, 0, w, h, kBackground);
-    }
-  }
   HostColor colour;
   if (TupleField(face, "color", &colour)) HostFillRect(p, 0, 0, w, h, colour);
   if (notes.gradient && h > 0) PaintRows(p, w, h, notes.g1, notes.g2, 0, h == 1 ? 0 : h - 1);
@@ -334,8 +321,46 @@ void PaintCanvas(ControlEntry* c, HostPaint* p, int w, int h) {
     }
   }
   PaintImageLayer(p, face, notes, w, h);
-  if (c->kind == CK_CANVAS) PaintText(face, c->font, p, w, h);
-  if (g_paintDepth < kMaxPaintDepth) PaintChildren(face, c, p);
+  if (c->kind == CK_CANVAS || c->kind == CK_PANEL) PaintText(face, c->font, p, w, h);
+  if (children && g_paintDepth < kMaxPaintDepth) PaintChildren(face, c, p);
+}
+
+}  // namespace
+
+void PaintPanel(ControlEntry* c, HostPaint* p, int w, int h) {
+  ++g_paintDepth;
+  PaintLayers(c, p, w, h, false);
+  --g_paintDepth;
+}
+
+void PaintCanvas(ControlEntry* c, HostPaint* p, int w, int h) {
+  if (g_paintDepth == 0) {
+    // What lies under the canvas: the window's background (a gradient goes on through it), and
+    // the panels it is in.
+    WindowEntry* e = c->owner;
+    if (e && e->window) {
+      int cx = 0, cy = 0, cw = 0, ch = 0;
+      if (c->widget) {
+        HostControlOrigin(c->widget, &cx, &cy);
+      } else if (const Value* off = FaceFieldOfType(c->face, "offset", T_PAIR)) {
+        cy = int(std::clamp<int64_t>(off->pair.y, -32767, 32767));
+      }
+      HostClientSize(e->window, &cw, &ch);
+      PaintWindowBackground(e->face, p, cy, w, h, ch);
+      std::vector<ControlEntry*> panels;
+      for (ControlEntry* k = c->container; k && panels.size() < 16; k = k->container) panels.push_back(k);
+      for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+        int px, py, pw, ph;
+        ControlRect(*it, &px, &py, &pw, &ph);
+        HostPushOrigin(p, px - cx, py - cy, pw, ph);
+        PaintPanel(*it, p, pw, ph);
+        HostPopOrigin(p);
+      }
+    } else {
+      HostFillRect(p, 0, 0, w, h, kBackground);
+    }
+  }
+  PaintLayers(c, p, w, h, true);
 }
 
 void PaintButton(ControlEntry* c, HostPaint* p, int w, int h, bool pressed, bool disabled) {

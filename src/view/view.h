@@ -16,7 +16,8 @@ struct HostFont;
 struct HostPaint;
 struct WindowEntry;
 
-// What kind of child window a direct child face of a window gets, by its style word.
+// What kind of child window a face gets, by its style word: the faces of a window's pane, and
+// those of the panels among them.
 enum ControlKind : int {
   CK_CANVAS = 0,
   CK_BUTTON = 1,  // owner-drawn push button
@@ -26,18 +27,25 @@ enum ControlKind : int {
   CK_RADIO = 5,
   CK_SLIDER = 6,    // a canvas that draws no text
   CK_PROGRESS = 7,  // a canvas that draws no text
+  CK_TOGGLE = 8,    // owner-drawn two-state button: pressed while on
+  // A sub-layout: no child window of its own. It is painted with the window's background, and
+  // its faces get child windows of their own, as the window's faces do.
+  CK_PANEL = 9,
 };
-inline bool IsNativeKind(int kind) { return kind >= CK_BUTTON && kind <= CK_RADIO; }
+inline bool IsNativeKind(int kind) { return (kind >= CK_BUTTON && kind <= CK_RADIO) || kind == CK_TOGGLE; }
 inline bool IsEditKind(int kind) { return kind == CK_FIELD || kind == CK_AREA; }
-inline bool IsCanvasKind(int kind) { return !IsNativeKind(kind); }
+inline bool IsCanvasKind(int kind) { return !IsNativeKind(kind) && kind != CK_PANEL; }
+inline bool IsTwoStateKind(int kind) { return kind == CK_CHECK || kind == CK_RADIO || kind == CK_TOGGLE; }
 
-// One per object in a window face's pane; rebuilt whenever the window's controls are.
+// One per object in a window face's pane (and in the panes of its panels, after their panel);
+// rebuilt whenever the window's controls are.
 struct ControlEntry {
   int kind;
   Value face;
-  HostWidget* widget;  // null once the widget is gone
+  HostWidget* widget;  // null once the widget is gone, and for panels
   HostFont* font;
   WindowEntry* owner;
+  ControlEntry* container;  // the panel the face is in, or null for a face of the window's pane
   ControlEntry* next;
 };
 
@@ -60,6 +68,9 @@ extern int g_modalDepth;
 bool ViewDebug();
 // A debug trace on standard output (flushed), only while debugging is on.
 void ViewTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A host handle as traces show it. Traces never call into the host: they run before the window
+// system is started, and when it cannot be.
+inline const void* TraceId(const void* handle) { return handle; }
 
 // ---- faces ----
 // A field of an object (case-insensitive); null when the value is no object or lacks the field.
@@ -75,6 +86,8 @@ std::string ValueText(const Value& v);
 // The style word of a face, lower-cased; "" when it has none.
 std::string FaceStyle(const Value& face);
 int ControlKindOf(const Value& face);
+// False for a face that hide took off the screen (its show? is false) or whose visible? is false.
+bool FaceShown(const Value& face);
 
 // system/view, its screen face and the screen face's pane (null when missing or mistyped).
 Value* ViewObject();
@@ -95,6 +108,13 @@ void ShowOneWindow(const Value& face);
 void RebuildControls(WindowEntry* e);
 void SyncControls(WindowEntry* e);
 void RepositionControls(WindowEntry* e);
+// Where a control sits in its window's client area and how much of it can be seen there (its
+// panels cut it off).
+void ControlRect(const ControlEntry* c, int* x, int* y, int* w, int* h);
+// Whether a control and the panels around it are all shown.
+bool ControlShown(const ControlEntry* c);
+// hide: takes a face off the screen, keeping its place in its pane; show brings it back.
+void HideFace(const Value& face);
 // Runs the action of a native control's face (button click, check or radio click, Enter in a
 // field), then closes windows whose faces left the screen pane.
 void RunControlAction(ControlEntry* c);
@@ -147,17 +167,24 @@ struct TextLine {
 std::vector<TextLine> LayoutFaceText(const Value& face, std::string_view text, int w, int h, int lineHeight);
 void PaintWindowBackground(const Value& face, HostPaint* p, int firstRow, int width, int rows, int totalHeight);
 void PaintCanvas(ControlEntry* c, HostPaint* p, int w, int h);
+// A panel's own layers (no window background below, no faces of its pane above).
+void PaintPanel(ControlEntry* c, HostPaint* p, int w, int h);
 void PaintButton(ControlEntry* c, HostPaint* p, int w, int h, bool pressed, bool disabled);
 
 // ---- callbacks from the host (never throw) ----
-enum MouseAction { MOUSE_DOWN, MOUSE_UP, MOUSE_OVER, MOUSE_AWAY };
+enum MouseAction { MOUSE_DOWN, MOUSE_UP, MOUSE_OVER, MOUSE_AWAY, MOUSE_WHEEL };
 enum Modifiers { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
 void OnWindowDestroyed(WindowEntry* e);
 void OnWindowPaint(WindowEntry* e, HostPaint* p, int w, int h);
 void OnCanvasPaint(ControlEntry* c, HostPaint* p, int w, int h);
 void OnButtonPaint(ControlEntry* c, HostPaint* p, int w, int h, bool pressed, bool disabled);
-// Mouse input over a canvas; (wx, wy) is the pointer in the window's client area.
-void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods);
+// Mouse input over a canvas; (wx, wy) is the pointer in the window's client area. After a press
+// the canvas hears every move and the release, wherever the pointer is: detail is 1 for a release
+// outside the canvas, and the lines turned for the wheel (positive down).
+void OnCanvasMouse(ControlEntry* c, MouseAction action, int wx, int wy, int mods, int detail);
+// A mouse button went down somewhere in a window (before the control there hears of it).
+void OnWindowPress(WindowEntry* e);
+void OnWindowFocusOut(WindowEntry* e);
 // A key press in a window; true when it was consumed (not passed on to the focused control).
 bool OnKeyDown(WindowEntry* e, int vk, int mods);
 void OnTimer(WindowEntry* e);

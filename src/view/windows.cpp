@@ -4,6 +4,7 @@
 // faces. Window records live for the whole run; control records are remade with their window's
 // controls.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "core/context.h"
@@ -24,6 +25,11 @@ namespace {
 constexpr int kParentDepth = 9;
 // Windows and controls are kept to sizes and positions the window system can take.
 constexpr int64_t kMaxExtent = 32767;
+
+// Shows and hides the child windows of a window as their faces (and panels) say.
+void RefreshShown(WindowEntry* e);
+// Repaints whatever draws a face that has no child window of its own.
+void InvalidateAround(const Value& face);
 
 int Clamp(int64_t v, int64_t lo, int64_t hi) { return int(std::clamp(v, lo, hi)); }
 
@@ -86,6 +92,42 @@ void ControlGeometry(const Value& face, int* x, int* y, int* w, int* h) {
   *h = Clamp(sy, 2, kMaxExtent);
 }
 
+// Radio buttons with the same of-word are one group in their window; the others are grouped by
+// the pane they are in.
+uintptr_t RadioGroup(const Value& face, const Value& container) {
+  const Value* related = FaceField(face, "related");
+  if (related && IsAnyWord(related->type)) return (uintptr_t(SymCanon(related->sym)) << 1) | 1;
+  return reinterpret_cast<uintptr_t>(container.object);
+}
+
+void AddControls(WindowEntry* e, const Value& container, ControlEntry* panel, ControlEntry*** tail, int depth) {
+  const Value* pane = FaceFieldOfType(container, "pane", T_BLOCK);
+  if (!pane || depth > kParentDepth) return;
+  Value block = *pane;
+  for (int32_t i = 0; i < RemainingLength(block) && e->window; ++i) {
+    Value child = CellsAt(block)[i];
+    if (child.type != T_OBJECT) continue;
+    auto* c = GcNew<ControlEntry>();
+    c->kind = ControlKindOf(child);
+    c->face = child;
+    c->owner = e;
+    c->container = panel;
+    **tail = c;
+    *tail = &c->next;
+    c->font = MakeFaceFont(child);
+    if (c->kind == CK_PANEL) {
+      AddControls(e, child, c, tail, depth + 1);
+      continue;
+    }
+    int x, y, w, h;
+    ControlRect(c, &x, &y, &w, &h);
+    c->widget = HostCreateControl(e->window, c, c->kind, x, y, w, h, IsNativeKind(c->kind) ? FaceText(child) : "",
+                                  c->font, c->kind == CK_RADIO ? RadioGroup(child, container) : 0, ControlShown(c));
+    if (IsTwoStateKind(c->kind))
+      HostSetChecked(c->widget, Truthy(FaceField(child, "data")) || Truthy(FaceField(child, "state")));
+  }
+}
+
 const char* TraceText(const Value& face) {
   static std::string text;
   text = FaceText(face);
@@ -105,6 +147,29 @@ std::string WindowTitle(const Value& face) {
   if (title.size() > 511) title.resize(511);
   return title;
 }
+
+namespace {
+
+// Text is laid out with glyph widths measured from Liberation Sans (and the fixed pitch of
+// Liberation Mono), so the faces scripts name by their usual names are drawn with those: any
+// other face the system would put in their place is wider or narrower than the layout.
+std::string DrawnFontName(std::string name) {
+  std::string key;
+  for (char ch : name) key += char(std::tolower(static_cast<unsigned char>(ch)));
+  static const std::pair<const char*, const char*> kFaces[] = {
+      {"arial", "Liberation Sans"},       {"helvetica", "Liberation Sans"},
+      {"sans-serif", "Liberation Sans"},  {"sans", "Liberation Sans"},
+      {"courier new", "Liberation Mono"}, {"courier", "Liberation Mono"},
+      {"monospace", "Liberation Mono"},   {"mono", "Liberation Mono"},
+      {"fixed", "Liberation Mono"},       {"times new roman", "Liberation Serif"},
+      {"times", "Liberation Serif"},      {"serif", "Liberation Serif"},
+  };
+  for (const auto& [alias, real] : kFaces)
+    if (key == alias) return real;
+  return name;
+}
+
+}  // namespace
 
 HostFont* MakeFaceFont(const Value& face) {
   if (!HostReady()) return nullptr;
@@ -131,7 +196,7 @@ HostFont* MakeFaceFont(const Value& face) {
       }
     }
   }
-  return HostMakeFont(name.c_str(), size, bold, italic, underline);
+  return HostMakeFont(DrawnFontName(name).c_str(), size, bold, italic, underline);
 }
 
 // ---- lookups ----
@@ -199,6 +264,12 @@ void ShowFace(const Value& face) {
     return;
   }
   if (face.type != T_OBJECT) return;
+  // A face that hide took away comes back.
+  if (const Value* shown = FaceFieldOfType(face, "show?", T_LOGIC); shown && !shown->integer) {
+    Value on;
+    SetFaceField(face, "show?", *MakeLogic(&on, true));
+    if (ControlEntry* c = FindControlEntry(face)) RefreshShown(c->owner);
+  }
   Value* screen = ScreenFace();
   if (screen && SameObject(*screen, face)) {
     DestroyStaleWindows();
@@ -224,19 +295,23 @@ void ShowFace(const Value& face) {
   if (ViewDebug()) {
     std::string style = FaceStyle(focal);
     ViewTrace("[show] entry=%p owner=%p hwnd=%p kind=%d focal-style=%s match=%d\n", static_cast<void*>(c),
-              c ? static_cast<void*>(c->owner) : nullptr, c ? HostControlId(c->widget) : nullptr, c ? c->kind : -1,
+              c ? static_cast<void*>(c->owner) : nullptr, c ? TraceId(c->widget) : nullptr, c ? c->kind : -1,
               style.empty() ? "?" : style.c_str(), match ? 1 : 0);
   }
-  if (!c) return;
+  if (!c) {
+    // A face drawn inside another one's canvas: that canvas shows the change.
+    InvalidateAround(face);
+    return;
+  }
   if (c->widget) {
     if (IsNativeKind(c->kind)) HostSetControlText(c->widget, FaceText(face));
     HostInvalidateControl(c->widget);
     if (match && IsEditKind(c->kind) && c->widget) {
       HostFocusControl(c->widget);
-      ViewTrace("[focus] hwnd=%p top=%p focus=%p active=%p\n", HostControlId(c->widget),
-                c->owner ? HostWindowId(c->owner->window) : nullptr,
-                HostControlHasFocus(c->widget) ? HostControlId(c->widget) : nullptr,
-                c->owner ? HostWindowId(c->owner->window) : nullptr);
+      ViewTrace("[focus] hwnd=%p top=%p focus=%p active=%p\n", TraceId(c->widget),
+                c->owner ? TraceId(c->owner->window) : nullptr,
+                HostControlHasFocus(c->widget) ? TraceId(c->widget) : nullptr,
+                c->owner ? TraceId(c->owner->window) : nullptr);
     }
   } else if (c->owner && c->owner->window) {
     RebuildControls(c->owner);
@@ -256,7 +331,7 @@ void ShowOneWindow(const Value& face) {
   if (ViewDebug()) {
     const Value* text = FaceFieldOfType(face, "text", T_STRING);
     std::string shown = text ? std::string(TextView(*text)) : "(none)";
-    ViewTrace("[view] Show_One_Window text=%s size=%dx%d hwnd=%p\n", shown.c_str(), w, h, HostWindowId(e->window));
+    ViewTrace("[view] Show_One_Window text=%s size=%dx%d hwnd=%p\n", shown.c_str(), w, h, TraceId(e->window));
   }
   if (!e->window) {
     RequireDisplay();
@@ -270,6 +345,8 @@ void ShowOneWindow(const Value& face) {
   int cw, ch;
   HostClientSize(e->window, &cw, &ch);
   if (cw != w || ch != h) HostResizeClient(e->window, w, h);
+  // Hidden by hide or unview, and shown again.
+  if (HostWindowHidden(e->window) && FaceShown(face)) HostPostActivate(e->window);
   RebuildControls(e);
   if (!e->window) return;
   int64_t period = TreeTimerPeriod(face);
@@ -281,38 +358,13 @@ void RebuildControls(WindowEntry* e) {
   if (e->window) HostSetTitle(e->window, WindowTitle(e->face).c_str());
   FreeControls(e);
   if (!e->window) return;
-  int cw = 400, ch = 300;
-  int64_t sx, sy;
-  if (PairOf(e->face, "size", &sx, &sy)) cw = Clamp(sx, 0, kMaxExtent), ch = Clamp(sy, 0, kMaxExtent);
-  int aw, ah;
-  HostClientSize(e->window, &aw, &ah);
-  if (aw > 10) cw = aw;
-  if (ah > 10) ch = ah;
-  const Value* pane = FaceFieldOfType(e->face, "pane", T_BLOCK);
-  if (pane) {
+  if (const Value* pane = FaceFieldOfType(e->face, "pane", T_BLOCK)) {
     Value block = *pane;
-    ControlEntry** tail = &e->controls;
-    for (int32_t i = 0; i < RemainingLength(block) && e->window; ++i) {
-      Value child = CellsAt(block)[i];
-      if (child.type != T_OBJECT) continue;
-      SetParentLinks(child, e->face, 1);
-      auto* c = GcNew<ControlEntry>();
-      c->kind = ControlKindOf(child);
-      c->face = child;
-      c->owner = e;
-      *tail = c;
-      tail = &c->next;
-      int x, y, w, h;
-      ControlGeometry(child, &x, &y, &w, &h);
-      w = std::min(w, cw);
-      h = std::min(h, ch);
-      c->font = MakeFaceFont(child);
-      c->widget =
-          HostCreateControl(e->window, c, c->kind, x, y, w, h, IsNativeKind(c->kind) ? FaceText(child) : "", c->font);
-      if (c->kind == CK_CHECK || c->kind == CK_RADIO)
-        HostSetChecked(c->widget, Truthy(FaceField(child, "data")) || Truthy(FaceField(child, "state")));
-    }
+    for (int32_t i = 0; i < RemainingLength(block); ++i) SetParentLinks(CellsAt(block)[i], e->face, 1);
   }
+  ControlEntry** tail = &e->controls;
+  Value window = e->face;
+  AddControls(e, window, nullptr, &tail, 1);
   if (e->window) HostInvalidateWindow(e->window);
 }
 
@@ -324,7 +376,7 @@ void SyncControls(WindowEntry* e) {
     if (IsEditKind(c->kind)) {
       std::string text = HostControlText(c->widget, 4095);
       SetFaceField(c->face, "text", *MakeStringOfType(&v, T_STRING, text.data(), text.size()));
-    } else if (c->kind == CK_CHECK || c->kind == CK_RADIO) {
+    } else if (IsTwoStateKind(c->kind)) {
       SetFaceField(c->face, "data", *MakeLogic(&v, HostChecked(c->widget)));
     }
   }
@@ -337,10 +389,43 @@ void RepositionControls(WindowEntry* e) {
     ControlGeometry(c->face, &x, &y, &w, &h);
     ViewTrace("[repos] %s %d,%d %dx%d\n", TraceText(c->face), x, y, w, h);
     if (!c->widget) continue;
+    ControlRect(c, &x, &y, &w, &h);
     HostMoveControl(c->widget, x, y, w, h);
     HostInvalidateControl(c->widget);
   }
   if (e->window) HostInvalidateWindow(e->window);
+}
+
+void ControlRect(const ControlEntry* c, int* x, int* y, int* w, int* h) {
+  ControlGeometry(c->face, x, y, w, h);
+  // The area that can hold it: the window's client area, or its panel's.
+  int ax = 0, ay = 0, aw = 400, ah = 300;
+  if (c->container) {
+    ControlRect(c->container, &ax, &ay, &aw, &ah);
+  } else if (c->owner) {
+    int64_t sx, sy;
+    if (PairOf(c->owner->face, "size", &sx, &sy)) aw = Clamp(sx, 0, kMaxExtent), ah = Clamp(sy, 0, kMaxExtent);
+    int cw = 0, ch = 0;
+    if (c->owner->window) HostClientSize(c->owner->window, &cw, &ch);
+    if (cw > 10) aw = cw;
+    if (ch > 10) ah = ch;
+  }
+  if (c->container) {
+    // Inside a panel a face is placed from the panel's corner and cut off at its edges.
+    *x = Clamp(int64_t(*x) + ax, -kMaxExtent, kMaxExtent);
+    *y = Clamp(int64_t(*y) + ay, -kMaxExtent, kMaxExtent);
+    *w = std::max(2, std::min(*w, ax + aw - *x));
+    *h = std::max(2, std::min(*h, ay + ah - *y));
+  } else {
+    *w = std::min(*w, aw);
+    *h = std::min(*h, ah);
+  }
+}
+
+bool ControlShown(const ControlEntry* c) {
+  for (int depth = 0; c && depth <= kParentDepth + 1; c = c->container, ++depth)
+    if (!FaceShown(c->face)) return false;
+  return true;
 }
 
 void RunControlAction(ControlEntry* c) {
@@ -352,6 +437,54 @@ void RunControlAction(ControlEntry* c) {
   if (e && e->window) {
     ViewTrace("[action] reposition\n");
     RepositionControls(e);
+  }
+}
+
+namespace {
+
+void RefreshShown(WindowEntry* e) {
+  if (!e || !e->window) return;
+  for (ControlEntry* c = e->controls; c; c = c->next) HostShowControl(c->widget, ControlShown(c));
+  HostInvalidateWindow(e->window);
+}
+
+void InvalidateAround(const Value& face) {
+  Value f = face;
+  for (int step = 0; step < kParentDepth + 3; ++step) {
+    const Value* parent = FaceFieldOfType(f, "parent-face", T_OBJECT);
+    if (!parent) return;
+    f = *parent;
+    if (WindowEntry* e = FindWindowEntry(f)) {
+      if (e->window) HostInvalidateWindow(e->window);
+      return;
+    }
+    if (ControlEntry* c = FindControlEntry(f)) {
+      if (c->widget)
+        HostInvalidateControl(c->widget);
+      else if (c->owner && c->owner->window)
+        HostInvalidateWindow(c->owner->window);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void HideFace(const Value& face) {
+  if (face.type == T_BLOCK) {
+    Value block = face;
+    for (int32_t i = 0; i < RemainingLength(block); ++i) HideFace(CellsAt(block)[i]);
+    return;
+  }
+  if (face.type != T_OBJECT) return;
+  Value off;
+  SetFaceField(face, "show?", *MakeLogic(&off, false));
+  if (WindowEntry* e = FindWindowEntry(face); e && e->window) {
+    HostPostHide(e->window);
+  } else if (ControlEntry* c = FindControlEntry(face)) {
+    RefreshShown(c->owner);
+  } else {
+    InvalidateAround(face);
   }
 }
 
@@ -387,14 +520,14 @@ void Unview(const Value* args, int count) {
       std::snprintf(buf, sizeof buf, "[unview] target=%p", static_cast<void*>(face.object));
       std::string line = buf;
       for (WindowEntry* e = g_windowList; e; e = e->next) {
-        std::snprintf(buf, sizeof buf, " win=%p/%p", static_cast<void*>(e->face.object), HostWindowId(e->window));
+        std::snprintf(buf, sizeof buf, " win=%p/%p", static_cast<void*>(e->face.object), TraceId(e->window));
         line += buf;
       }
       ViewTrace("%s\n", line.c_str());
     }
     for (WindowEntry* e = g_windowList; e; e = e->next) {
       if (e->window && SameObject(e->face, face)) {
-        ViewTrace("[unview] hiding win %p\n", HostWindowId(e->window));
+        ViewTrace("[unview] hiding win %p\n", TraceId(e->window));
         HostPostHide(e->window);
       }
     }

@@ -100,6 +100,15 @@ foreach s [button field area check slider progress text-list led arrow choice] [
 ]
 print mold sizes
 
+; panels: sub-layouts placed as one face, from their own corner, as big as their faces (a group box
+; adds its frame and the caption's line) unless a size is given; their faces belong to them
+lay: layout [p: panel [box 10x10 inner: box 20x20] box 5x5]
+print [p/size inner/offset lay/pane/2/offset same? p inner/parent-face length? lay/pane]
+lay: layout [g: group-box "G" [box 10x10] w: panel 100 [box 10x10] o: panel [origin 5x5 box 10x10] c: panel [backcolor red box 10x10]]
+print [g/size g/pane/1/offset w/size o/size o/pane/1/offset c/color]
+lay: layout [style my-panel panel 50x50 blue my-panel [box 10x10] my-panel [box 20x20 box 20x20]]
+print [lay/pane/1/size lay/pane/1/color length? lay/pane/1/pane length? lay/pane/2/pane]
+
 ; what layout cannot read
 foreach spec [
     [foo]

@@ -217,6 +217,15 @@ TEST_F(DrawTest, LinesStrokesAndDashes) {
     ImageBuffer* f = Draw(20, 10, solid);
     EXPECT_EQ(At(f, 5, 5), kRed) << solid;
   }
+  // A pattern without a positive length has nothing to alternate: the stroke is solid, at once.
+  for (const char* empty : {"line-pattern 0 0", "line-pattern 0", "line-pattern -3 0 0"}) {
+    std::string commands = std::string("pen 255.0.0 0.0.255 ") + empty + " line 0x5 19x5 line 0x8 19x8";
+    ImageBuffer* g = Draw(20, 10, commands.c_str());
+    for (int x = 1; x <= 18; ++x) {
+      EXPECT_EQ(At(g, x, 5), kRed) << empty << " " << x;
+      EXPECT_EQ(At(g, x, 8), kRed) << empty << " " << x;
+    }
+  }
 }
 
 TEST_F(DrawTest, ShapesFillAndOutline) {

@@ -96,9 +96,10 @@ TEST(ViewFaces, ControlKindsAndText) {
   struct Case {
     const char* style;
     int kind;
-  } cases[] = {{"button", CK_BUTTON},     {"BTN-Enter", CK_BUTTON}, {"field", CK_FIELD},  {"area", CK_AREA},
-               {"tog", CK_CHECK},         {"check-line", CK_CHECK}, {"rotary", CK_RADIO}, {"scroller", CK_SLIDER},
-               {"progress", CK_PROGRESS}, {"text", CK_CANVAS}};
+  } cases[] = {{"button", CK_BUTTON},   {"BTN-Enter", CK_BUTTON},  {"field", CK_FIELD},   {"area", CK_AREA},
+               {"tog", CK_TOGGLE},      {"check-line", CK_CHECK},  {"rotary", CK_BUTTON}, {"radio-line", CK_RADIO},
+               {"scroller", CK_SLIDER}, {"progress", CK_PROGRESS}, {"panel", CK_PANEL},   {"Group-Box", CK_PANEL},
+               {"text", CK_CANVAS}};
   for (const Case& c : cases) {
     Value style;
     MakeWord(&style, T_WORD, c.style);

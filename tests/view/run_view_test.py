@@ -10,6 +10,7 @@ like a user would with xdotool, with pixels read from screenshots.
       click X Y               left click at (X, Y) of the current window, after focusing it
       press X Y / release X Y left button down / up at (X, Y)
       move X Y                move the pointer to (X, Y) of the current window
+      wheel X Y N             turn the mouse wheel N notches at (X, Y): down the text when N > 0
       type TEXT               type the text with the keyboard
       key KEY...              press keys (xdotool names: Return, ctrl+c, F5, ...)
       close                   ask the current window to close, as a window manager does
@@ -19,12 +20,19 @@ like a user would with xdotool, with pixels read from screenshots.
                               (each channel within TOL, default 0)
       ink X Y W H R G B       wait until some pixel of the rectangle is within 60 of that colour
       noink X Y W H R G B     the rectangle has no pixel within 60 of that colour
+      aligned X1 Y1 W1 H1 X2 Y2 W2 H2 R G B
+                              wait until the pixels within 60 of that colour (text, say) reach
+                              from the same top row to the same bottom row in both rectangles
+                              (within a pixel), and both have some
       steady                  wait until the current window looks the same twice in a row, 0.3
                               seconds apart (dialogs fill themselves in after they appear)
       exit                    wait for the script to end by itself
   "{tmp}" in a step stands for a fresh directory that the script finds in $TEST_TMP.
   NAME.out    exact standard output after the banner line
   NAME.err    lines that must each appear on standard error (optional)
+  NAME.env    extra environment variables, one KEY=VALUE a line (optional)
+  NAME.trace  with Q2_VIEW_DEBUG on: each line starts some bracket-tagged trace line that the
+              script printed; those lines are left out of the comparison with NAME.out
 Each wait gives up after 15 seconds; the whole test after 90. The X server, the script and
 everything else the driver started are stopped when it ends.
 """
@@ -130,6 +138,10 @@ class Driver:
         elif op == "output":
             text = " ".join(args)
             self.until(f"output {text!r}", lambda: text in self.lines)
+        elif op == "wheel":
+            x, y, n = int(args[0]), int(args[1]), int(args[2])
+            self.xdotool("mousemove", "--window", self.need_window(), x, y)
+            self.xdotool("click", "--repeat", abs(n), "--delay", "50", "5" if n > 0 else "4")
         elif op in ("click", "press", "release", "move"):
             x, y = int(args[0]), int(args[1])
             if op in ("click", "press"):
@@ -190,6 +202,22 @@ class Driver:
                 self.until(f"colour {want} in ({x}, {y}, {w}, {h})", has_ink)
             elif has_ink():
                 raise Failure(f"colour {want} found in ({x}, {y}, {w}, {h})")
+        elif op == "aligned":
+            a, b, want = [int(v) for v in args[0:4]], [int(v) for v in args[4:8]], tuple(int(v) for v in args[8:11])
+            seen = [None]
+
+            def level():
+                img = self.screenshot()
+                if img is None:
+                    return False
+                seen[0] = (img.ink_rows(*a, want, 60), img.ink_rows(*b, want, 60))
+                ra, rb = seen[0]
+                return ra and rb and abs(ra[0] - rb[0]) <= 1 and abs(ra[1] - rb[1]) <= 1
+
+            try:
+                self.until(f"ink of {want} level in {a} and {b}", level)
+            except Failure as e:
+                raise Failure(f"{e}; rows seen {seen[0]}")
         elif op == "steady":
             last = [None]
 
@@ -225,6 +253,11 @@ class Image:
             return None
         i = (y * self.width + x) * 3
         return tuple(self.data[i:i + 3])
+
+    def ink_rows(self, x, y, w, h, want, tol):
+        """The first and last row of the rectangle with a pixel of that colour, or None."""
+        rows = [yy for yy in range(max(0, y), min(self.height, y + h)) if self.has_colour(x, yy, w, 1, want, tol)]
+        return (rows[0] - y, rows[-1] - y) if rows else None
 
     def has_colour(self, x, y, w, h, want, tol):
         for yy in range(max(0, y), min(self.height, y + h)):
@@ -301,6 +334,7 @@ def main():
         print(f"missing {base}.out")
         return 1
     expected_err = read(base + ".err", "")
+    expected_trace = read(base + ".trace")
     steps = []
     for line in read(base + ".steps", "").splitlines():
         line = line.strip()
@@ -315,6 +349,10 @@ def main():
     env = dict(os.environ, DISPLAY=display, NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory", GDK_BACKEND="x11",
                TEST_TMP=tmp)
     env.pop("WAYLAND_DISPLAY", None)
+    for line in read(base + ".env", "").splitlines():
+        if "=" in line:
+            key, value = line.split("=", 1)
+            env[key.strip()] = value
     proc = subprocess.Popen([exe, base + ".q"], cwd=os.path.dirname(base), env=env, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE)
     out_chunks, err_chunks, lines = [], [], []
@@ -359,6 +397,13 @@ def main():
         shutil.rmtree(tmp, ignore_errors=True)
 
     out, err = "".join(out_chunks), "".join(err_chunks)
+    if expected_trace is not None:
+        traced = re.compile(r"^\[[a-z-]+\] ")
+        traces = [line for line in out.splitlines() if traced.match(line)]
+        out = "".join(line for line in out.splitlines(True) if not traced.match(line))
+        for want in expected_trace.splitlines():
+            if want and not any(t.startswith(want) for t in traces):
+                failures.append(f"no trace line starts with {want!r}")
     if not out.startswith(BANNER):
         failures.append("standard output does not start with the banner")
     else:

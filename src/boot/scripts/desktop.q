@@ -239,6 +239,13 @@ ctx-access: context [
         reset-face*: func [face] [face/text: copy ""]
     ]
     text: make face [init-face*: func [face] [svv/auto-size face 0x0]]
+    ; as high as a field or button at least, so that its text sits level with theirs
+    label: make text [
+        init-face*: func [face] [
+            svv/auto-size face 0x0
+            face/size: max face/size as-pair face/size/x 24
+        ]
+    ]
     button: make text [init-face*: func [face] [svv/auto-size face 16x0]]
     image: make face [
         init-face*: func [face] [svv/image-size face]
@@ -278,13 +285,12 @@ ctx-access: context [
         reset-face*: func [face] [set-face* face false]
     ]
     radio: make toggle [
-        ; Radio buttons of one window are one group: choosing one clears the others.
-        set-face*: func [face value /local win f] [
+        ; Choosing a radio button clears the others of its group: those of its window with the
+        ; same of-word, or, without one, those of its pane that have none either.
+        set-face*: func [face value /local f] [
             value: to-logic :value
-            if all [value object? win: face/parent-face block? win/pane] [
-                foreach f win/pane [
-                    if all [object? f not same? f face find [radio radio-line] svv/style-of f] [f/data: false]
-                ]
+            if value [
+                foreach f svv/radio-group face [if not same? f face [f/data: false]]
             ]
             if value <> face/data [face/data: value svv/refresh-native face]
         ]
@@ -312,6 +318,8 @@ ctx-access: context [
         init-face*: func [face] [
             if all [block? face/texts none? face/data] [face/data: face/texts]
             face/data: either block? face/data [face/data] [copy []]
+            ; the items are drawn by the rows: the list's own text would show under the first one
+            face/text: none
             face/picked: copy []
             face/sn: 0
             svv/build-list face
@@ -537,10 +545,16 @@ svvf: context [
     ]
     slider: make face/feel [engage: func [face action event] [system/view/vid/slide face action event]]
     list: make face/feel [
-        engage: func [face action event] [if all [action = 'away object? face/sld] [face/sld/state: none]]
+        engage: func [face action event] [
+            if all [action = 'away object? face/sld] [face/sld/state: none]
+            if action = 'scroll-line [system/view/vid/scroll-list face event/offset/y]
+        ]
     ]
     list-row: make face/feel [
-        engage: func [face action event] [if action = 'down [system/view/vid/pick-row face]]
+        engage: func [face action event] [
+            if action = 'down [system/view/vid/pick-row face]
+            if action = 'scroll-line [system/view/vid/scroll-list face/parent-face event/offset/y]
+        ]
     ]
     choice: make face/feel [engage: func [face action event] [if action = 'up [system/view/vid/choose face]]]
     led: make face/feel [
@@ -589,15 +603,19 @@ svv: system/view/vid: context [
     ; shared font, paragraph and edge objects; facets that change one give the face its own copy
     font-text: make face/font [align: 'left valign: 'top]
     font-tt: make font-text [name: font-fixed]
-    font-label: make font-text [color: white style: 'bold shadow: 1x1]
+    ; Every style is readable on the window's light backdrop: dark text on it, or light text on a
+    ; dark backdrop of the face's own. A label's text lines up with the text of the field or
+    ; button beside it (both are centred in a 24-pixel row).
+    font-label: make font-text [style: 'bold valign: 'middle]
     font-vtext: make font-text [color: white shadow: 1x1]
     font-title: make font-text [size: 24 style: 'bold align: 'center]
     font-banner: make font-text [size: 24 style: 'bold color: white shadow: 2x2]
+    font-group: make font-text [style: 'bold color: quirb-blue]
     font-center: make face/font [align: 'center valign: 'middle]
     font-button: make font-center [color: white style: 'bold]
     font-left: make font-text [valign: 'middle]
     font-select: make font-text [color: white]
-    font-icon: make face/font [align: 'center valign: 'bottom color: white shadow: 1x1]
+    font-icon: make face/font [align: 'center valign: 'bottom]
     para-text: make face/para [origin: 2x2 margin: 2x2 wrap?: true]
     para-line: make face/para [origin: 2x2 margin: 2x2 wrap?: false]
     edge-frame: make face/edge [color: svvc/frame size: 2x2]
@@ -632,14 +650,14 @@ svv: system/view/vid: context [
     def 'txt s-text []
     s-tt: def 'tt s-text [font: font-tt]
     def 'code s-tt [font: make font-tt [style: 'bold]]
-    def 'label s-text [font: font-label]
-    def 'vtext s-text [font: font-vtext]
+    def 'label s-text [font: font-label access: ctx-access/label]
+    def 'vtext s-text [font: font-vtext color: coal]
     def 'title s-text [font: font-title]
     def 'h1 s-text [font: make font-text [size: 20 style: 'bold]]
     def 'h2 s-text [font: make font-text [size: 16 style: 'bold]]
     def 'h3 s-text [font: make font-text [size: 14 style: 'bold]]
     def 'h4 s-text [font: make font-text [size: 12 style: 'bold]]
-    def 'banner s-text [font: font-banner]
+    def 'banner s-text [font: font-banner color: quirb-blue]
     s-button: def 'button vid-face [
         size: 100x24 color: svvc/button edge: edge-frame font: font-button flags: [button]
         access: ctx-access/button
@@ -648,10 +666,14 @@ svv: system/view/vid: context [
     def 'btn-enter s-btn [keycode: #"^M"]
     def 'btn-cancel s-btn [keycode: #"^["]
     def 'btn-help s-btn [size: 24x24 text: "?" keycode: 'f1]
-    s-toggle: def 'toggle vid-face [size: 100x24 data: false flags: [check] access: ctx-access/toggle]
+    ; toggles are buttons that stay pressed while on; check boxes are marks beside their text
+    s-toggle: def 'toggle vid-face [
+        size: 100x24 data: false color: svvc/btn edge: edge-frame font: font-center flags: [check]
+        access: ctx-access/toggle
+    ]
     def 'tog s-toggle [size: -1x24]
-    s-check: def 'check s-toggle [size: 16x16]
-    def 'check-line s-toggle [size: -1x24]
+    s-check: def 'check s-toggle [size: 16x16 color: none edge: none font: font-text]
+    def 'check-line s-check [size: -1x24]
     s-radio: def 'radio s-check [access: ctx-access/radio flags: [radio]]
     def 'radio-line s-radio [size: -1x24]
     s-field: def 'field vid-face [
@@ -677,13 +699,24 @@ svv: system/view/vid: context [
         size: 200x24 color: svvc/btn edge: edge-frame font: font-left para: para-line feel: svvf/choice
         data: none index: 1 access: ctx-access/choice
     ]
-    def 'rotary s-choice [feel: face/feel effect: none access: ctx-access/rotary]
+    def 'rotary s-choice [feel: face/feel effect: none font: font-center access: ctx-access/rotary]
     def 'led vid-face [size: 12x12 data: false edge: edge-thin feel: svvf/led access: ctx-access/led]
     def 'arrow vid-face [
         size: 20x20 data: 'up color: svvc/btn edge: edge-frame font: none flags: [arrow]
         access: ctx-access/arrow
     ]
     def 'key vid-face [size: 0x0 font: none para: none flags: [key]]
+    ; sub-layouts: the block after a panel lays out its faces, from the panel's corner (a group box
+    ; puts a frame and its caption around them); inner is where they start, outer the room left
+    ; beyond them (none: as much as the sub-layout's origin)
+    s-panel: def 'panel vid-face [
+        size: -1x-1 color: none edge: none font: none para: none text: none flags: [panel]
+        inner: 0x0 outer: none
+    ]
+    def 'group-box s-panel [
+        edge: make edge-frame [size: 1x1] font: font-group para: make para-line [origin: 8x4]
+        inner: 10x10 outer: 10x10
+    ]
     def 'sensor vid-face [size: 20x20 font: none para: none]
 
     ; ---- helpers of the dialect ----
@@ -773,8 +806,31 @@ svv: system/view/vid: context [
     ]
 
     refresh-native: func [face /local win] [
-        win: face/parent-face
-        if all [object? win viewed? win] [show win]
+        if not object? face/parent-face [exit]
+        win: find-window face
+        if viewed? win [show win]
+    ]
+    related-of: func [face] [all [in face 'related word? get in face 'related face/related]]
+    radio?: func [face] [to-logic all [object? face find [radio radio-line] style-of face]]
+    radio-group: func [face /local out] [
+        out: copy []
+        either related-of face [
+            collect-radios find-window face face/related true out
+        ][
+            if object? face/parent-face [collect-radios face/parent-face none false out]
+        ]
+        out
+    ]
+    collect-radios: func [container related deep out /local f] [
+        if block? container/pane [
+            foreach f container/pane [
+                if object? f [
+                    if all [radio? f equal? related related-of f] [append out f]
+                    if deep [collect-radios f related deep out]
+                ]
+            ]
+        ]
+        out
     ]
 
     ; sliders and scrollers: a dragger face inside the track
@@ -802,6 +858,16 @@ svv: system/view/vid: context [
             sl: face pos: event/offset
         ]
         if not object? sl [exit]
+        ; the wheel scrolls the list the scroller belongs to, or moves the slider a twentieth
+        if action = 'scroll-line [
+            either all [object? sl/parent-face 'text-list = style-of sl/parent-face] [
+                scroll-list sl/parent-face event/offset/y
+            ][
+                v: unit sl/data + (event/offset/y / 20)
+                if v <> sl/data [sl/data: v place-dragger sl do-face sl v]
+            ]
+            exit
+        ]
         switch action [
             down [sl/state: true]
             away [sl/state: none exit]
@@ -879,6 +945,21 @@ svv: system/view/vid: context [
             ]
         ]
     ]
+    ; the first item shown (0 based), kept within the list, with the scroller following it
+    list-to: func [list sn /local most] [
+        most: max 0 (length? list/data) - length? list/lines
+        list/sn: max 0 min most sn
+        if object? list/sld [
+            list/sld/data: either most > 0 [list/sn / most] [0]
+            place-dragger list/sld
+        ]
+        fill-list list
+    ]
+    scroll-list: func [list lines] [
+        if not all [object? list block? list/lines] [exit]
+        list-to list list/sn + lines
+        show list
+    ]
     pick-row: func [row /local list item] [
         list: row/parent-face
         if not object? list [exit]
@@ -889,6 +970,28 @@ svv: system/view/vid: context [
         ]
     ]
 
+    ; panels: the faces of the sub-layout go into the panel's pane, placed from its corner; the
+    ; panel is as big as they are (with its margins) unless it was given a size
+    lay-panel: func [face spec styles list /local sub org hi f] [
+        org: face/inner
+        if all [string? face/text object? face/font] [
+            org: as-pair org/x org/y + second size-text make face [size: -1x-1]
+        ]
+        sub: layout/parent/origin/styles spec [color: none effect: none] org append copy styles any [list []]
+        face/pane: sub/pane
+        hi: org
+        foreach f face/pane [
+            if object? f [
+                f/parent-face: face
+                hi: max hi f/offset + f/size
+            ]
+        ]
+        if sub/color [face/color: sub/color]
+        if sub/effect [face/effect: sub/effect]
+        hi: either face/outer [hi + face/outer] [sub/size]
+        face/size: as-pair either face/size/x < 0 [hi/x] [face/size/x] either face/size/y < 0 [hi/y] [face/size/y]
+    ]
+
     ; choices: a list of the choices in a popup under the face
     choice-arrow: func [face /local x y] [
         x: face/size/x - 14
@@ -897,15 +1000,20 @@ svv: system/view/vid: context [
             draw [pen 0.0.0 fill-pen 0.0.0 polygon (as-pair x y - 2) (as-pair x + 8 y - 2) (as-pair x + 4 y + 2)]
         ]
     ]
-    choose: func [face /local lay chosen] [
+    ; the list opens with the current choice picked and in sight; Escape or a click anywhere else
+    ; closes it without a choice
+    choose: func [face /local lay chosen lst] [
         if empty? face/texts [exit]
         chosen: none
         lay: layout/tight compose/only [
             text-list (as-pair face/size/x 4 + ((row-height face) * min 12 length? face/texts))
                 data (face/texts) [chosen: value hide-popup]
         ]
+        lst: first lay/pane
+        lst/picked: reduce [face/text]
+        list-to lst (index? any [find lst/data face/text lst/data]) - length? lst/lines
         lay/text: "Choose"
-        show-popup/at lay (screen-offset? face) + as-pair 0 face/size/y
+        show-popup/at/away lay (screen-offset? face) + as-pair 0 face/size/y
         wait []
         if chosen [
             set-face face chosen
@@ -1050,6 +1158,11 @@ layout: func [
         if not empty? fstyles [
             face/font: make any [face/font svv/font-text] []
             face/font/style: either 1 = length? fstyles [first fstyles] [fstyles]
+        ]
+        ; a panel's first block is its layout
+        if all [not defining find flags 'panel] [
+            svv/lay-panel face either empty? blks [copy []] [first blks] local-styles list
+            if not empty? blks [remove blks]
         ]
         if not empty? blks [
             face/action: svv/make-action first blks
@@ -1197,11 +1310,19 @@ show-popup: func [
     face [object!]
     /window win [object!] "The window it belongs to (centred over it)"
     /at xy [pair!] "Screen offset of the popup"
-    /away "Accepted for compatibility"
+    /away "Closes it on Escape, and when the user clicks another window or leaves it"
     /local pane err
 ][
     pane: system/view/screen-face/pane
     face/feel: make any [face/feel svvf/window] [pop-detect: none]
+    if away [
+        face/feel: make face/feel [
+            pop-detect: func [face event] [hide-popup/only face none]
+            detect: func [face event] [
+                either all [event/type = 'key event/key = #"^["] [hide-popup/only face none] [event]
+            ]
+        ]
+    ]
     face/offset: case [
         at [xy]
         all [win: any [win all [not empty? pane last pane]] object? win pair? win/offset] [

@@ -8,7 +8,7 @@ view-root: %./
 
 init-view-system: native ["Makes sure the View system object exists."]
 show: native ["Shows a face or a block of faces, opening windows for window faces." face [object! block!]]
-hide: native ["Hides a face (kept for compatibility: it does not change windows)." face [object! block!] /show]
+hide: native ["Takes a face (or each face of a block) off the screen until it is shown again." face [object! block!] /show]
 size-text: native ["Returns the size of a face's text in pixels." face [object!]]
 textinfo: native ["Fills a line-info object for a line of a face's text." face [object!] line-info [object!] line [number! any-string!]]
 offset-to-caret: native ["Returns the text position at a pixel offset in a face." face [object!] offset [pair!]]
