@@ -12,4 +12,6 @@ local out = {}
 ser(data, out)
 local text = table.concat(out)
 local back = load("return " .. text)()
-print(#text .. " " .. #back)
+local sum = 0
+for _, record in ipairs(back) do sum = sum + record[1] + record[3] end
+print(#back .. " " .. sum)
