@@ -175,3 +175,21 @@ int CompareValues(const Value& a, const Value& b) {
   }
   return 0;
 }
+
+bool SearchEqual(const Value& e, const Value& v, bool caseSensitive) {
+  if (v.type == T_DATATYPE) return e.type == v.integer;
+  if (!caseSensitive) {
+    if (e.type == T_CHAR && v.type == T_CHAR) return FoldCase(uint8_t(e.integer)) == FoldCase(uint8_t(v.integer));
+    if (e.type == T_STRING && v.type == T_STRING) {
+      int32_t n = RemainingLength(e);
+      if (n != RemainingLength(v)) return false;
+      const uint8_t* a = reinterpret_cast<const uint8_t*>(TextAt(e));
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(TextAt(v));
+      for (int32_t i = 0; i < n; ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+      return true;
+    }
+  }
+  return ValuesEqual(e, v, false);
+}
+

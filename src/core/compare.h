@@ -3,6 +3,13 @@
 #include "core/value.h"
 
 bool ValuesEqual(const Value& a, const Value& b, bool strict);
+
+inline uint8_t FoldCase(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c; }
+
+// Whether element e of a searched series matches value v (find, select, replace, the set
+// operations): a datatype matches elements of its type; chars and strings ignore ASCII case
+// unless caseSensitive; anything else is ValuesEqual.
+bool SearchEqual(const Value& e, const Value& v, bool caseSensitive);
 // -1, 0 or 1; values of types that do not order compare as 0.
 int CompareValues(const Value& a, const Value& b);
 

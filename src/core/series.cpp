@@ -56,12 +56,14 @@ void EnsureCapacity(Series* s, int64_t needed) {
 void AppendValue(Series* s, const Value& v) {
   EnsureCapacity(s, int64_t(s->length) + 1);
   s->cells[s->length++] = v;
+  NoteAppended(s, s->length - 1);
 }
 
 void AppendByte(Series* s, uint8_t b) {
   EnsureCapacity(s, int64_t(s->length) + 1);
   s->bytes[s->length++] = b;
   s->bytes[s->length] = 0;
+  NoteEdit(s);
 }
 
 void AppendBytes(Series* s, const void* data, size_t n) {
@@ -70,6 +72,7 @@ void AppendBytes(Series* s, const void* data, size_t n) {
   std::memcpy(s->bytes + s->length, data, n);
   s->length += static_cast<int32_t>(n);
   s->bytes[s->length] = 0;
+  NoteEdit(s);
 }
 
 static int64_t ClampPos(const Series* s, int64_t pos) { return pos < 0 ? 0 : (pos > s->length ? s->length : pos); }
@@ -80,7 +83,10 @@ void InsertCells(Series* s, int64_t pos, const Value* cells, int64_t n) {
   EnsureCapacity(s, s->length + n);
   std::memmove(static_cast<void*>(s->cells + pos + n), s->cells + pos, sizeof(Value) * size_t(s->length - pos));
   std::memmove(static_cast<void*>(s->cells + pos), cells, sizeof(Value) * size_t(n));
+  bool atTail = pos == s->length;
   s->length += static_cast<int32_t>(n);
+  if (atTail) NoteAppended(s, int32_t(pos));
+  else NoteEdit(s);
 }
 
 void InsertBytes(Series* s, int64_t pos, const void* data, int64_t n) {
@@ -91,6 +97,7 @@ void InsertBytes(Series* s, int64_t pos, const void* data, int64_t n) {
   std::memmove(s->bytes + pos, data, size_t(n));
   s->length += static_cast<int32_t>(n);
   s->bytes[s->length] = 0;
+  NoteEdit(s);
 }
 
 void InsertAt(Series* s, int64_t pos, const Value& v) {
@@ -106,6 +113,7 @@ int32_t RemoveAt(Series* s, int64_t pos, int64_t count) {
   if (pos < 0) pos = 0;
   if (pos >= s->length || count <= 0) return s->length;
   if (count > s->length - pos) count = s->length - pos;
+  NoteEdit(s);
   size_t elem = ElementSize(s);
   size_t tail = elem * size_t(s->length - pos - count);
   std::memmove(s->bytes + elem * size_t(pos), s->bytes + elem * size_t(pos + count), tail);

@@ -12,7 +12,12 @@ enum SeriesKind : int32_t { SK_BYTES = 3, SK_TEXT = 5, SK_VALUES = 10 };
 
 enum SeriesFlags : uint32_t {
   SF_TAIL_NEWLINE = 1,  // a molded block over this series ends with a line break
+  SF_TABLE_KEY = 2,     // a text some table index hashed by its contents (core/table_index.h)
 };
+
+// Series::table: a count of the searches that scanned the block, or from this on the slot of its
+// search index (core/table_index.h).
+constexpr uint32_t kTableIndexed = 16;
 
 struct Series {
   int32_t kind;
@@ -24,7 +29,25 @@ struct Series {
     char* text;
     Value* cells;  // SK_VALUES: capacity cells
   };
+  uint32_t table;  // a block searched as a table: see kTableIndexed (a cache nothing else sees)
 };
+
+// Edits of the elements of an existing series are reported, so that search indexes stay true:
+// any edit, cells appended at the tail (from `from` on), or one cell overwritten. A series being
+// built anew needs no report. Each check costs a load when there is nothing to do.
+void TableEdited(Series* s);
+void TableAppended(Series* s, int32_t from);
+void TableCellSet(Series* s, int32_t pos);
+inline bool TableWatches(const Series* s) { return s->table >= kTableIndexed || (s->flags & SF_TABLE_KEY); }
+inline void NoteEdit(Series* s) {
+  if (TableWatches(s)) TableEdited(s);
+}
+inline void NoteAppended(Series* s, int32_t from) {
+  if (TableWatches(s)) TableAppended(s, from);
+}
+inline void NoteCellSet(Series* s, int32_t pos) {
+  if (TableWatches(s)) TableCellSet(s, pos);
+}
 
 // Largest element count a series may hold (lengths and positions are 32-bit).
 constexpr int64_t kMaxSeriesLength = 0x7FFFFFF0;

@@ -343,6 +343,7 @@ void Assign(Value* holder, const Value& container, const Value& e, const Value& 
         int32_t at = FindAfter(container, e);
         if (at >= 0) {
           container.series->cells[at] = v;
+          NoteCellSet(container.series, at);
         } else {
           AppendValue(container.series, e);
           AppendValue(container.series, v);
@@ -351,6 +352,7 @@ void Assign(Value* holder, const Value& container, const Value& e, const Value& 
         int32_t at = SeriesSlot(container, e);
         if (at < 0) RaiseError("out-of-range");
         container.series->cells[at] = v;
+        NoteCellSet(container.series, at);
       }
       return;
     case T_STRING:
@@ -364,6 +366,7 @@ void Assign(Value* holder, const Value& container, const Value& e, const Value& 
         std::string f = MoldText(v, false);
         if (!f.empty()) container.series->bytes[at] = uint8_t(f[0]);  // an empty form changes nothing
       }
+      NoteEdit(container.series);
       return;
     }
     case T_PAIR: {

@@ -4,8 +4,12 @@
 #include "natives/search.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/compare.h"
+#include "core/gc.h"
+#include "core/table_index.h"
 #include "core/errors.h"
 #include "core/series.h"
 #include "eval/eval.h"
@@ -14,23 +18,6 @@
 #include "natives/bitsets.h"
 #include "natives/series_modify.h"
 #include "syntax/mold.h"
-
-bool SearchEqual(const Value& e, const Value& v, bool caseSensitive) {
-  if (v.type == T_DATATYPE) return e.type == v.integer;
-  if (!caseSensitive) {
-    if (e.type == T_CHAR && v.type == T_CHAR) return FoldCase(uint8_t(e.integer)) == FoldCase(uint8_t(v.integer));
-    if (e.type == T_STRING && v.type == T_STRING) {
-      int32_t n = RemainingLength(e);
-      if (n != RemainingLength(v)) return false;
-      const uint8_t* a = reinterpret_cast<const uint8_t*>(TextAt(e));
-      const uint8_t* b = reinterpret_cast<const uint8_t*>(TextAt(v));
-      for (int32_t i = 0; i < n; ++i)
-        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-      return true;
-    }
-  }
-  return ValuesEqual(e, v, false);
-}
 
 namespace {
 
@@ -137,7 +124,7 @@ int64_t WildScan(const uint8_t* text, int64_t lim, const uint8_t* pat, int64_t p
   return -1;
 }
 
-Match FindInBlock(const Value& series, const Value& value, int32_t lim, const FindOptions& o) {
+Match ScanBlock(const Value& series, const Value& value, int32_t lim, const FindOptions& o) {
   Match m;
   const Value* pattern = &value;
   int64_t n = 1;
@@ -152,6 +139,24 @@ Match FindInBlock(const Value& series, const Value& value, int32_t lim, const Fi
     return true;
   });
   if (k >= 0) m.start = int32_t(ClampedIndex(series) + k), m.end = int32_t(m.start + n);
+  return m;
+}
+
+// A block searched for one value again and again answers from its index (core/table_index.h).
+Match FindInBlock(const Value& series, const Value& value, int32_t lim, const FindOptions& o) {
+  if (o.anchored || o.last || !TableSearchable(value)) return ScanBlock(series, value, lim, o);
+  int32_t at = TableFind(series.series, value, ClampedIndex(series), lim, o.skip, o.caseSensitive);
+  if (at == -2) return ScanBlock(series, value, lim, o);
+  Match m;
+  if (at >= 0) m.start = at, m.end = at + 1;
+#ifdef QUIRB_ADDRESS_SANITIZER
+  // The sanitizer build checks every answer of an index against the scan it replaces.
+  Match scanned = ScanBlock(series, value, lim, o);
+  if (scanned.start != m.start) {
+    std::fprintf(stderr, "table index answered %d where the scan answers %d\n", m.start, scanned.start);
+    std::abort();
+  }
+#endif
   return m;
 }
 

@@ -325,10 +325,12 @@ Value* N_poke(Value* result, Value* args, int) {
   int64_t at = int64_t(v.index) + n - 1;
   if (IsAnyBlock(v.type)) {
     v.series->cells[at] = value;
+    NoteCellSet(v.series, int32_t(at));
   } else {
     uint8_t byte;
     if (!ByteOf(value, &byte)) return MakeNone(result);
     v.series->bytes[at] = byte;
+    NoteEdit(v.series);
   }
   *result = value;
   return result;

@@ -133,6 +133,7 @@ int64_t InsertRepeatedBytes(Series* s, int64_t pos, const ByteRun& run, int64_t 
   pos = std::clamp<int64_t>(pos, 0, s->length);
   std::memmove(s->bytes + pos + total, s->bytes + pos, size_t(s->length - pos));
   for (int64_t r = 0; r < rounds; ++r) std::memcpy(s->bytes + pos + r * n, run.bytes, size_t(n));
+  NoteEdit(s);
   s->length += int32_t(total);
   s->bytes[s->length] = 0;
   return total;
@@ -172,7 +173,10 @@ int64_t InsertRepeatedCells(Series* s, int64_t pos, const CellRun& run, int64_t 
   std::memmove(static_cast<void*>(s->cells + pos + total), s->cells + pos, sizeof(Value) * size_t(s->length - pos));
   for (int64_t r = 0; r < rounds; ++r)
     std::memcpy(static_cast<void*>(s->cells + pos + r * n), run.cells, sizeof(Value) * size_t(n));
+  bool atTail = pos == s->length;
   s->length += int32_t(total);
+  if (atTail) NoteAppended(s, int32_t(pos));
+  else NoteEdit(s);
   return total;
 }
 
@@ -425,6 +429,7 @@ Value* N_reverse(Value* result, Value* args, int count) {
     end = std::min<int64_t>(end, s->length);
   }
   if (end <= from) return result;
+  NoteEdit(s);
   if (s->kind == SK_VALUES)
     std::reverse(s->cells + from, s->cells + end);
   else

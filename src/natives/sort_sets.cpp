@@ -406,6 +406,7 @@ Value* N_sort(Value* result, Value* args, int count) {
     }
   }
   if (st.abandoned || s->length < from + records * size) return result;
+  NoteEdit(s);
   for (int64_t r = 0; r < records; ++r)
     std::copy_n(snapshot.begin() + order[size_t(r)] * size, size, s->cells + from + r * size);
   return result;

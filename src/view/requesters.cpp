@@ -89,6 +89,7 @@ bool LocalRequestFile(const Value& parms) {
   Value* out = parms.series->cells + ClampedIndex(parms);
   out[2] = FileValue(directory);
   out[3] = files;
+  NoteEdit(parms.series);
   return true;
 }
 
