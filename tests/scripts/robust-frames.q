@@ -1,7 +1,9 @@
 QUIRB [title: "Robustness: functions made again and again, deep argument chains"]
 ; Making a function from the same literal body over and over (a func in a loop, methods of an
 ; object made per request) costs the same each time and leaves nothing behind: the CPU time per
-; function and the resident size stay flat from the first batch to a four times larger one.
+; function and the resident size stay flat from the first batch to a four times larger one. (The
+; sanitizer build keeps freed memory aside in a quarantine, which would look like growth: its .env
+; makes that small.)
 cpu-ticks: func [/local s f] [
     s: read %/proc/self/stat
     f: parse next find/last s ")" none
