@@ -2,6 +2,8 @@
 #include "core/context.h"
 
 
+#include <algorithm>
+
 #include "core/gc.h"
 #include "core/series.h"
 #include "core/stack.h"
@@ -233,3 +235,38 @@ void BindSpec(const Value& block, Context* ctx) {
     if (s->cells[i].type == T_SET_WORD) setWords[n++] = SymCanon(s->cells[i].sym);
   BindWalk{Walk::Spec, ctx, setWords, n, {}}.Run(s);
 }
+
+// ---- saved frames ----
+
+namespace {
+
+struct FrameSave {
+  Context* frame;
+  Context* current;
+  int32_t count;
+  size_t at;  // first of its values in g_savedValues
+};
+GcVector<FrameSave> g_frameSaves;  // globals: the collector sees their storage
+GcVector<Value> g_savedValues;
+
+}  // namespace
+
+void SaveFrame(Context* frame) {
+  g_frameSaves.push_back(FrameSave{frame, g_current, frame->count, g_savedValues.size()});
+  g_savedValues.insert(g_savedValues.end(), frame->values, frame->values + frame->count);
+}
+
+void RestoreFrame() {
+  const FrameSave& f = g_frameSaves.back();
+  if (f.frame->count > f.count) ContextTruncate(f.frame, f.count);
+  std::copy(g_savedValues.begin() + ptrdiff_t(f.at), g_savedValues.end(), f.frame->values);
+  g_current = f.current;
+  g_savedValues.resize(f.at);
+  g_frameSaves.pop_back();
+}
+
+void RestoreFramesTo(size_t depth) {
+  while (g_frameSaves.size() > depth) RestoreFrame();
+}
+
+size_t FrameSaveDepth() { return g_frameSaves.size(); }

@@ -75,3 +75,22 @@ inline void BindWordCell(Value* w, Context* ctx) {
   w->word.binding = ctx;
   w->word.cache_cell = nullptr;
 }
+
+// The values a user function's frame held before its running call (one frame per function, so a
+// recursive call must put the outer call's values back). A call saves them here and restores them
+// when it returns. An error or throw that unwinds calls does not stop in each of them (that would
+// make failing at a great depth slow): the trap it unwinds to restores everything saved since the
+// trap was set (TrapGuard and the other guards of trap sites, through FrameSaveMark).
+void SaveFrame(Context* frame);
+void RestoreFrame();  // the newest saved frame, and the current context of its caller
+void RestoreFramesTo(size_t depth);
+size_t FrameSaveDepth();
+
+// Put at every place that catches an error or throw, inside the try: when the guard is left by
+// unwinding, the frames saved since it was made get their values back.
+struct FrameSaveMark {
+  size_t depth = FrameSaveDepth();
+  ~FrameSaveMark() {
+    if (FrameSaveDepth() > depth) RestoreFramesTo(depth);
+  }
+};

@@ -2,6 +2,8 @@
 #pragma once
 #include <string>
 
+#include "core/context.h"
+
 // Thrown by RaiseError when a trap is installed; the details are in LastError().
 struct ScriptError {};
 
@@ -17,8 +19,10 @@ ErrorInfo& LastError();
 // Number of error traps currently installed; with none, a raised error ends the process.
 extern int g_trapDepth;
 
-// Installs an error trap for the lifetime of the guard.
+// Installs an error trap for the lifetime of the guard; left by unwinding, it gives the function
+// frames the error unwound their values back.
 struct TrapGuard {
+  FrameSaveMark frames;
   TrapGuard() { ++g_trapDepth; }
   ~TrapGuard() { --g_trapDepth; }
   TrapGuard(const TrapGuard&) = delete;

@@ -29,7 +29,7 @@ struct ThreadCall {
 };
 
 // Room left below the limit for what runs after the check (natives, the C library, printing).
-constexpr size_t kStackReserve = size_t(16) << 20;
+constexpr size_t kStackReserve = size_t(8) << 20;
 
 void* ThreadMain(void* p) {
   char base;

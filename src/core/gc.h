@@ -34,7 +34,10 @@ using GcVector = std::vector<T, gc_allocator<T>>;
 // Starts the collector; call once from main before anything else.
 void GcStart();
 
-// Stack size of the interpreter thread; the evaluator's nesting limits are chosen to fit in it.
+// Stack size of the interpreter thread; the evaluator's nesting limits are chosen to fit in it. A
+// plain recursive function takes under a kilobyte a level, so this holds well over a hundred
+// thousand levels, while runaway recursion reaches stack-overflow within a fraction of a second
+// (a larger stack only makes failing slower: every page of it is touched on the way).
 // The address sanitizer cannot clean up after an exception thrown more than 64 MB below the top of
 // a stack, so sanitizer builds use a smaller one.
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,7 +50,7 @@ void GcStart();
 #ifdef QUIRB_ADDRESS_SANITIZER
 constexpr size_t kInterpreterStackBytes = size_t(60) << 20;
 #else
-constexpr size_t kInterpreterStackBytes = size_t(1) << 30;
+constexpr size_t kInterpreterStackBytes = size_t(64) << 20;
 #endif
 
 // Runs fn on a new thread with the interpreter's large stack (registered with the collector, so

@@ -109,13 +109,7 @@ void SetWordValue(Value* word, const Value& value) {
   AssignSetWord(&w, value);
 }
 
-Value* RunSeries(Value* result, Series* s, int32_t start) {
-  CheckStack();
-  MakeUnset(result);
-  int32_t pos = start < 0 ? 0 : start;
-  while (pos < s->length && g_exitState == EXIT_NONE) EvalNextIn(result, s, &pos);
-  return result;
-}
+Value* RunSeries(Value* result, Series* s, int32_t start) { return RunSeriesInline(result, s, start); }
 
 Value* EvalBlock(Value* result, const Value& block, int32_t start, Context* ctx) {
   Context* saved = g_current;
@@ -176,9 +170,26 @@ constexpr uint64_t kActiveTypes = 1ull << T_WORD | 1ull << T_SET_WORD | 1ull << 
   if (cell->type != T_WORD) return EvalOther(result, s, pos, at);
   Value* v = LookupWord(cell);
   if (!v) WordNotDefined(s, at);
-  if (IsAnyFunction(v->type)) return CallFromSeries(result, v->func, s, pos);
-  *result = *v;
-  return result;
+  if (!IsAnyFunction(v->type)) {
+    *result = *v;
+    return result;
+  }
+  FunctionRecord* f = v->func;
+  if (f->control < CONTROL_IF) return CallFromSeries(result, f, s, pos);
+  // if, unless and either: with literal blocks the chosen one runs here, as the native would,
+  // without a call (and without a machine-stack frame for it, which deep recursion feels)
+  CheckStack();
+  EvalNextIn(result, s, pos);
+  bool none;
+  if (Series* chosen = ChosenBranch(f, *result, s, pos, &none)) {
+    Context* saved = g_current;
+    RunSeriesInline(result, chosen, 0);
+    g_current = saved;
+    return result;
+  }
+  if (none) return MakeNone(result);
+  Value condition = *result;
+  return CallWithFirst(result, f, condition, s, pos);
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "core/context.h"
+#include "core/series.h"
+#include "core/stack.h"
 #include "core/value.h"
 
-struct Series;
 
 struct FunctionRecord;
 
@@ -34,6 +35,15 @@ Value* EvalOne(Value* result, const Value& block, int32_t* pos);
 // The same three on a series, in the current context (what the evaluator itself uses).
 Value* RunSeries(Value* result, Series* s, int32_t start);
 Value* EvalNextIn(Value* result, Series* s, int32_t* pos);
+// RunSeries for the evaluator's own calls (function bodies, chosen branches): one machine-stack
+// frame less for each level of a recursion.
+[[gnu::always_inline]] inline Value* RunSeriesInline(Value* result, Series* s, int32_t start) {
+  CheckStack();
+  MakeUnset(result);
+  int32_t pos = start < 0 ? 0 : start;
+  while (pos < s->length && g_exitState == EXIT_NONE) EvalNextIn(result, s, &pos);
+  return result;
+}
 Value* EvalOneIn(Value* result, Series* s, int32_t* pos);
 
 // Assigns through a set-word cell: a bound word in its own context only, an unbound one along

@@ -35,3 +35,9 @@ inline void FastInteger(Value* result, uint8_t op, int64_t a, int64_t b) {
 void GatherLiteral(Value* slot, uint8_t kind, Series* s, int32_t* pos);
 // The refinement of that name (ignoring case), or -1.
 int FindRefinement(const FunctionRecord* f, Sym name);
+// if, unless and either whose condition is evaluated: with literal blocks after it, the block to
+// do (the position moves past them), or null with *none when the answer is none; null otherwise,
+// when the call is gathered as any other (CallWithFirst).
+Series* ChosenBranch(FunctionRecord* f, const Value& condition, Series* s, int32_t* pos, bool* none);
+// Gathers the rest of f's arguments after a first one already evaluated, then calls f.
+Value* CallWithFirst(Value* result, FunctionRecord* f, const Value& first, Series* s, int32_t* pos);

@@ -354,54 +354,33 @@ inline Series* LiteralBlockAt(Series* s, int32_t at) {
   return s->cells[at].series;
 }
 
-// if, unless and either whose condition is evaluated: when literal blocks follow, the chosen one
-// is done (or none given) as the native would, and the position moves past them; null when the
-// call must be gathered as any other.
-inline Value* RunConditional(Value* result, FunctionRecord* f, const Value& condition, Series* s, int32_t* pos) {
+}  // namespace
+
+Series* ChosenBranch(FunctionRecord* f, const Value& condition, Series* s, int32_t* pos, bool* none) {
+  *none = false;
   Series* first = LiteralBlockAt(s, *pos);
   if (!first) return nullptr;
-  Series* chosen;
   if (f->control == CONTROL_EITHER) {
     Series* second = LiteralBlockAt(s, *pos + 1);
     if (!second) return nullptr;
     *pos += 2;
-    chosen = IsTruthy(condition) ? first : second;
-  } else {
-    ++*pos;
-    if (IsTruthy(condition) != (f->control == CONTROL_IF)) return MakeNone(result);
-    chosen = first;
+    return IsTruthy(condition) ? first : second;
   }
-  Context* saved = g_current;
-  RunSeries(result, chosen, 0);
-  g_current = saved;
-  return result;
+  ++*pos;
+  if (IsTruthy(condition) == (f->control == CONTROL_IF)) return first;
+  *none = true;
+  return nullptr;
 }
 
-// Puts a user function's frame back when its body ends, normally or by unwinding, so that an
-// outer activation of a recursive function sees its own values again. The values it held wait
-// in the caller's buffer (on the machine stack).
-struct FrameRestore {
-  Context* frame;
-  int32_t count;
-  Value* saved;
-  Context* savedCurrent;
-  ~FrameRestore() {
-    if (frame->count > count) ContextTruncate(frame, count);
-    Value* values = frame->values;
-    for (int32_t i = 0; i < count; ++i) values[i] = saved[i];
-    g_current = savedCurrent;
-  }
-};
+namespace {
 
 // A user function's call: the frame takes the arguments and the body runs with it current.
-Value* CallUser(Value* result, FunctionRecord* f, const Value* args, int count) {
+[[gnu::always_inline]] inline Value* CallUser(Value* result, FunctionRecord* f, const Value* args, int count) {
   CheckStack();
   Context* frame = f->frame;
   int32_t n = frame->count;
-  auto* buffer = static_cast<Value*>(alloca(sizeof(Value) * size_t(n > 0 ? n : 1)));
+  SaveFrame(frame);  // put back by RestoreFrame below, or by the trap an error unwinds to
   Value* values = frame->values;
-  for (int32_t i = 0; i < n; ++i) buffer[i] = values[i];
-  FrameRestore restore{frame, n, buffer, g_current};
   int32_t given = count < f->slotCount ? count : f->slotCount;
   if (given > n) given = n;
   for (int32_t i = 0; i < given; ++i) {
@@ -410,7 +389,8 @@ Value* CallUser(Value* result, FunctionRecord* f, const Value* args, int count) 
   }
   for (int32_t i = given; i < n; ++i) MakeNone(&values[i]);
   if (!f->isHelper) g_current = frame;
-  RunSeries(result, f->body.series, 0);
+  RunSeriesInline(result, f->body.series, 0);
+  RestoreFrame();
   if (g_exitState == EXIT_RETURN) {
     g_exitState = EXIT_NONE;
     *result = g_returnValue;
@@ -420,27 +400,36 @@ Value* CallUser(Value* result, FunctionRecord* f, const Value* args, int count) 
 
 }  // namespace
 
-Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) {
+namespace {
+
+// The call itself, inlined where arguments are gathered so a user function's call costs no
+// extra frame on the machine stack.
+[[gnu::always_inline]] inline Value* Dispatch(Value* result, FunctionRecord* f, Value* args, int count) {
+  if (!f->isNative && !f->isRoutine && !f->isClosure && HasValueSeries(f->body.type) && f->body.series)
+    return CallUser(result, f, args, count);
   if (f->isRoutine) {
     if (!g_routineCaller) NotImplemented(f);
     return g_routineCaller(result, f, args, count);
   }
   if (f->isNative) return CallNative(result, f, args, count);
   if (f->isClosure) return CallClosure(result, f, args, count);
-  if (!HasValueSeries(f->body.type) || !f->body.series) return MakeUnset(result);
-  return CallUser(result, f, args, count);
+  return MakeUnset(result);
 }
+
+}  // namespace
+
+Value* CallFunction(Value* result, FunctionRecord* f, Value* args, int count) { return Dispatch(result, f, args, count); }
 
 namespace {
 
 // Gathers the arguments of f from the series after the first `have` (already in args, which has
 // room for f's slots, refinement slots none), takes the refinements written after them (and those
 // named in a path), then calls f.
-Value* FinishCall(Value* result, FunctionRecord* f, Value* args, int have, Series* s, int32_t* pos, const Sym* refs,
-                  int nrefs) {
+[[gnu::always_inline]] inline Value* FinishCall(Value* result, FunctionRecord* f, Value* args, int have, Series* s,
+                                                int32_t* pos, const Sym* refs, int nrefs) {
   int slots = f->slotCount;
   for (int i = have; i < f->argCount; ++i) GatherArg(&args[i], f->argKinds[i], s, pos);
-  if (f->refinementCount == 0) return CallFunction(result, f, args, slots);
+  if (f->refinementCount == 0) return Dispatch(result, f, args, slots);
   uint64_t used = 0;
   for (int k = 0; k < nrefs; ++k) {
     int r = FindRefinement(f, refs[k]);
@@ -457,7 +446,7 @@ Value* FinishCall(Value* result, FunctionRecord* f, Value* args, int have, Serie
   }
   for (int r = 0; r < f->refinementCount; ++r)
     if (used >> r & 1) MakeLogic(&args[f->refinementSlots[r]], true);
-  return CallFunction(result, f, args, slots);
+  return Dispatch(result, f, args, slots);
 }
 
 }  // namespace
@@ -480,11 +469,26 @@ Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos,
     // if, unless and either with literal blocks: the chosen block is done at once, as the native
     // would, without a call
     EvalNextIn(&args[0], s, pos);
-    if (RunConditional(result, f, args[0], s, pos)) return result;
+    bool none;
+    if (Series* chosen = ChosenBranch(f, args[0], s, pos, &none)) {
+      Context* saved = g_current;
+      RunSeriesInline(result, chosen, 0);
+      g_current = saved;
+      return result;
+    }
+    if (none) return MakeNone(result);
     have = 1;
   }
   for (int i = f->argCount; i < slots; ++i) MakeNone(&args[i]);
   return FinishCall(result, f, args, have, s, pos, refs, nrefs);
+}
+
+Value* CallWithFirst(Value* result, FunctionRecord* f, const Value& first, Series* s, int32_t* pos) {
+  int slots = f->slotCount > 1 ? f->slotCount : 1;
+  auto* args = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots)));
+  args[0] = first;
+  for (int i = 1; i < slots; ++i) MakeNone(&args[i]);
+  return FinishCall(result, f, args, 1, s, pos, nullptr, 0);
 }
 
 Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32_t* pos, const Sym* refs, int nrefs) {

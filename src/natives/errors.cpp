@@ -202,6 +202,7 @@ Value* N_catch(Value* result, Value* args, int) {
   }
   ContextGuard context;
   struct CatchGuard {
+    FrameSaveMark frames;
     CatchGuard() { ++g_catchDepth; }
     ~CatchGuard() { --g_catchDepth; }
   };

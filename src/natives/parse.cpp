@@ -589,6 +589,7 @@ Value* N_parse(Value* result, Value* args, int count) {
       int32_t p = ClampedIndex(input);
       bool ok;
       try {
+        FrameSaveMark frames;
         ok = Walk(m, in, rules, p) && p >= in.s->length;
       } catch (const ParseStop&) {
         ok = false;  // a break or return is pending; the caller acts on it
