@@ -16,6 +16,10 @@
                        the driver runs 1000 echo clients one after another and 50 that drop
                        mid-message, checks that the server's descriptor count is back where
                        it was, and ends the server by sending "quit"
+      soak-clients VAR the script is an echo server on that (free) port: once it has written
+                       "ready" the driver sends it three rounds of 3000 requests from 20 clients
+                       at a time, and checks that the last round is served about as fast as the
+                       first and that the server's resident size stays flat; then "quit"
       http, https, ftp, smtp, pop, imap, ... VAR
                        protocol servers run by proto_peers.py (its doc string lists them), in a
                        Python that has pyftpdlib, aiosmtpd and twisted
@@ -107,6 +111,7 @@ class Peers:
         self.env = {}
         self.stoppers = []
         self.load_var = None
+        self.load_kind = None
         self.proto = []
 
     def start_proto(self):
@@ -151,9 +156,10 @@ class Peers:
             self.stoppers.append(stop.set)
         elif kind in PROTO_KINDS:
             self.proto.append(f"{kind}={var}")
-        elif kind == "load-clients":
+        elif kind in ("load-clients", "soak-clients"):
             self.env[var] = str(free_port())
             self.load_var = var
+            self.load_kind = kind
         else:
             raise SystemExit(f"unknown peer kind {kind}")
 
@@ -221,6 +227,47 @@ def run_load(proc, port, failures):
     return line
 
 
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def run_soak(proc, port, failures):
+    """Rounds of requests from concurrent clients; the rate and the resident size of the server
+    must not drift as requests add up (each one makes objects and functions in the server)."""
+    from concurrent.futures import ThreadPoolExecutor
+    line = proc.stdout.readline().decode("latin-1")
+    if line != "ready\n":
+        failures.append(f"server did not get ready: {line!r}")
+        return line
+    rounds, per_round, clients = 3, 3000, 20
+    rates, sizes = [], []
+    try:
+        with ThreadPoolExecutor(clients) as pool:
+            for r in range(rounds):
+                start = time.monotonic()
+                list(pool.map(lambda i: exchange(port, b"request %d\n" % i), range(per_round)))
+                rates.append(per_round / (time.monotonic() - start))
+                sizes.append(resident_kb(proc.pid))
+    except (OSError, AssertionError) as e:
+        failures.append(f"client failed: {e}")
+        return line
+    # The machine is shared: only a fall to well under the first round's rate is a failure.
+    if rates[-1] < rates[0] / 2:
+        failures.append("requests per second fell from %.0f to %.0f" % (rates[0], rates[-1]))
+    if sizes[-1] - sizes[0] > 30000:
+        failures.append(f"resident size grew from {sizes[0]} kB to {sizes[-1]} kB")
+    try:
+        with socket.create_connection((HOST, port), timeout=30) as s:
+            s.sendall(b"quit\n")
+    except OSError as e:
+        failures.append(f"could not end the server: {e}")
+    return line
+
+
 def main():
     exe, base = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     expected_out = read(base + ".out")
@@ -248,7 +295,8 @@ def main():
         head = ""
         if peers.load_var:
             banner = proc.stdout.readline().decode("latin-1")
-            head = banner + run_load(proc, int(peers.env[peers.load_var]), failures)
+            run = run_soak if peers.load_kind == "soak-clients" else run_load
+            head = banner + run(proc, int(peers.env[peers.load_var]), failures)
             if failures:
                 proc.kill()
         try:
