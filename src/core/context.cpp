@@ -261,6 +261,8 @@ void RestoreFrame() {
   if (f.frame->count > f.count) ContextTruncate(f.frame, f.count);
   std::copy(g_savedValues.begin() + ptrdiff_t(f.at), g_savedValues.end(), f.frame->values);
   g_current = f.current;
+  // The storage past the end is still scanned: clear it, or it would keep old values alive.
+  std::fill(g_savedValues.begin() + ptrdiff_t(f.at), g_savedValues.end(), Value{});
   g_savedValues.resize(f.at);
   g_frameSaves.pop_back();
 }

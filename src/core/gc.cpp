@@ -11,9 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-// The heap starts at this size: programs that allocate steadily then reach their working size
-// without a series of small collections on the way. Untouched pages cost no memory.
-constexpr size_t kInitialHeapBytes = size_t(16) << 20;
+// The heap starts at this size: programs that allocate steadily reach their working size without
+// a series of tiny collections on the way, while a small program stays small (the collector
+// touches the pages it hands out, so a larger start shows in every program's resident size).
+constexpr size_t kInitialHeapBytes = size_t(4) << 20;
 
 void GcStart() {
   GC_INIT();

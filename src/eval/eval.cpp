@@ -273,7 +273,7 @@ void AssignThroughSetWord(Series* s, int32_t at, const Value& word, Value* value
 Value* ReduceBlock(Value* result, const Value& block) {
   Value b = block;
   Value out;
-  MakeBlock(&out, RemainingLength(b) + 1);
+  MakeBlock(&out, RemainingLength(b));
   int32_t pos = ClampedIndex(b);
   while (pos < b.series->length && g_exitState == EXIT_NONE) {
     Value v;

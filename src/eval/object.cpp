@@ -117,8 +117,17 @@ void EvalObjectSpec(Context* ctx, const Value& spec, bool addSetWords) {
   g_current = saved;
 }
 
-Context* NewObjectContext(Context* proto, Value* self) {
-  Context* ctx = proto ? CloneContext(proto, g_current) : NewContext(g_current);
+// Fields a spec adds to a prototype: its top-level set-words the prototype lacks.
+int32_t NewFields(Context* proto, const Value& spec) {
+  if (spec.type != T_BLOCK) return 0;
+  int32_t n = 0;
+  for (int32_t i = 0; i < spec.series->length; ++i)
+    if (spec.series->cells[i].type == T_SET_WORD && !ContextFind(proto, spec.series->cells[i].sym)) ++n;
+  return n;
+}
+
+Context* NewObjectContext(Context* proto, Value* self, const Value& spec) {
+  Context* ctx = proto ? CloneContext(proto, g_current, NewFields(proto, spec)) : NewContext(g_current);
   MakeObject(self, ctx);
   StoreField(ctx, SelfSymbol(), *self);  // the copied self is overwritten in place
   return ctx;
@@ -140,8 +149,8 @@ Sym SelfSymbol() {
   return self;
 }
 
-Context* CloneContext(Context* proto, Context* parent) {
-  Context* ctx = NewContext(parent, proto->count + 4);  // room for a few new fields
+Context* CloneContext(Context* proto, Context* parent, int32_t extra) {
+  Context* ctx = NewContext(parent, proto->count + extra);
   for (int32_t i = 0; i < proto->count; ++i) {
     Value v = proto->values[i];
     if ((v.type == T_STRING || v.type == T_BINARY) && v.series) {
@@ -161,7 +170,7 @@ Context* CloneContext(Context* proto, Context* parent) {
 
 Value* MakeObjectFromSpec(Value* result, Context* proto, const Value& spec) {
   Value self;
-  Context* ctx = NewObjectContext(proto, &self);
+  Context* ctx = NewObjectContext(proto, &self, spec);
   if (spec.type == T_BLOCK) EvalObjectSpec(ctx, spec, true);
   *result = self;
   return result;
@@ -169,7 +178,7 @@ Value* MakeObjectFromSpec(Value* result, Context* proto, const Value& spec) {
 
 Value* MakeObjectWith(Value* result, Context* proto, const Value& spec) {
   Value self;
-  Context* ctx = NewObjectContext(proto, &self);
+  Context* ctx = NewObjectContext(proto, &self, spec);
   BindSpec(spec, ctx);
   Series* s = spec.series;
   Context* saved = g_current;

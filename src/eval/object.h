@@ -12,10 +12,10 @@ Value* MakeObjectFromSpec(Value* result, Context* proto, const Value& spec);
 // (evaluated) and words (each taking the next element as it is, a paren evaluated).
 Value* MakeObjectWith(Value* result, Context* proto, const Value& spec);
 
-// A new context (parent given) holding the prototype's fields in order: strings, binaries,
-// blocks and parens copied (blocks deeply), functions re-created to work on the new context,
-// every other value shared. The copied self field still holds the prototype.
-Context* CloneContext(Context* proto, Context* parent);
+// A new context (parent given, room for `extra` more fields) holding the prototype's fields in
+// order: strings, binaries, blocks and parens copied (blocks deeply), functions re-created to work
+// on the new context, every other value shared. The copied self field still holds the prototype.
+Context* CloneContext(Context* proto, Context* parent, int32_t extra = 0);
 
 // A copy of a block of code: its blocks, parens and paths are copied at every depth (strings and
 // other series are shared); words bound to `from` are bound to `to` in the copy.

@@ -16,10 +16,6 @@ struct OpenFlags {
 // here (open then gives the generic object). Raises cannot-open, cannot-connect.
 Value* OpenPort(Value* result, const Value& spec, const OpenFlags& flags);
 
-// Reads the port's timeout field into the stream: an integer or decimal counts seconds, a time
-// its length; other values leave the stream's time-out as it is.
-void RefreshTimeout(const Value& port, PortStream* s);
-
 // copy and read: what the port has, at most `part` bytes when part >= 0. None for a closed port;
 // raises no-data when a socket stays silent for the time-out and no part was asked for.
 Value* ReadFromPort(Value* result, const Value& port, PortStream* s, int64_t part);

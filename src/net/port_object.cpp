@@ -269,3 +269,19 @@ Value* PortStateField(const Value& port, const char* name) {
   if (!state || state->type != T_OBJECT) return nullptr;
   return FieldOf(*state, name);
 }
+
+void RefreshTimeout(const Value& port, PortStream* s) {
+  const Value* t = FieldOf(port, "timeout");
+  if (!t) return;
+  double ms;
+  switch (t->type) {
+    case T_INTEGER: ms = double(t->integer) * 1000.0; break;
+    case T_DECIMAL: ms = t->decimal * 1000.0; break;
+    case T_TIME: ms = double(t->time.secs) * 1000.0 + t->time.nanos / 1e6; break;
+    default: return;
+  }
+  if (!(ms == ms)) return;  // not a number
+  if (ms > 2147483647.0) ms = 2147483647.0;
+  if (ms < -2147483648.0) ms = -2147483648.0;
+  s->timeout = int32_t(ms);
+}

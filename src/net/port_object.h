@@ -39,6 +39,9 @@ Value* NewGenericPortObject(Value* out);
 
 // Field access on objects; FieldOf gives null when the field is absent.
 Value* FieldOf(const Value& object, const char* name);
+// Reads the port's timeout field into the stream: an integer or decimal counts seconds, a time
+// its length; other values leave the stream's time-out as it is.
+void RefreshTimeout(const Value& port, PortStream* s);
 void SetField(const Value& object, const char* name, const Value& v);
 void SetIntegerField(const Value& object, const char* name, int64_t n);
 void SetStringField(const Value& object, const char* name, const std::string& text);

@@ -19,7 +19,7 @@
 #include <string>
 
 #include "core/errors.h"
-#include "net/port_io.h"
+#include "net/port_object.h"
 
 namespace {
 
