@@ -9,33 +9,20 @@ the window as OUT_DIR/NAME.png and stops the program. A program whose window doe
 within 15 seconds fails the run.
 """
 import os
-import select
 import subprocess
 import sys
 import time
+
+import xvfb
 
 WAIT = 15.0
 
 
 def start_xvfb():
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    deadline = time.time() + WAIT
-    while time.time() < deadline and not number.endswith(b"\n"):
-        ready, _, _ = select.select([r], [], [], 0.5)
-        if ready:
-            chunk = os.read(r, 64)
-            if not chunk:
-                break
-            number += chunk
-    os.close(r)
-    if not number.strip():
-        proc.kill()
-        sys.exit("screenshots: Xvfb did not start")
-    return proc, ":" + number.decode().strip()
+    try:
+        return xvfb.start_xvfb(WAIT)
+    except RuntimeError as e:
+        sys.exit(f"screenshots: {e}")
 
 
 def title_of(script):

@@ -4,7 +4,7 @@ import os
 import sys
 import tempfile
 
-from terminal import ENTER, TAB, Terminal, temp_home
+from terminal import ENTER, TAB, Terminal, report, temp_home
 
 
 def main(exe):
@@ -54,12 +54,7 @@ def main(exe):
     t.send(ENTER)
     t.expect(r"not-defined zz-no-such-word")
     t.expect(">> $")
-    status = t.finish()
-    if status != 0:
-        failures.append(f"exit status {status}")
-    for f in failures:
-        print(f)
-    return 1 if failures else 0
+    return report(t, failures)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,7 @@ lines with the ".. " prompt and runs as one entry; Ctrl-D there drops it."""
 import os
 import sys
 
-from terminal import CTRL_D, ENTER, Terminal, temp_home
+from terminal import CTRL_D, ENTER, Terminal, report, temp_home
 
 
 def main(exe):
@@ -42,12 +42,7 @@ def main(exe):
     t.send("value? 'dropped" + ENTER)
     if "== false" not in t.expect(r"(?s).*>> $").group(0):
         failures.append("an entry dropped with Ctrl-D was run")
-    status = t.finish()
-    if status != 0:
-        failures.append(f"exit status {status}")
-    for f in failures:
-        print(f)
-    return 1 if failures else 0
+    return report(t, failures)
 
 
 if __name__ == "__main__":

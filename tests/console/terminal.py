@@ -94,5 +94,16 @@ class Terminal:
         raise AssertionError("the console did not end:\n" + self.text())
 
 
+def report(t, failures):
+    """Ends the session and reports: each failure on a line of its own, then the exit code for
+    the test (a session must end with status 0)."""
+    status = t.finish()
+    if status != 0:
+        failures.append(f"exit status {status}")
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
 def temp_home():
     return tempfile.mkdtemp(prefix="quirb-home-")

@@ -195,6 +195,14 @@ def drop_mid_message(port, i):
     s.close()
 
 
+def send_quit(port, failures):
+    try:
+        with socket.create_connection((HOST, port), timeout=30) as s:
+            s.sendall(b"quit\n")
+    except OSError as e:
+        failures.append(f"could not end the server: {e}")
+
+
 def run_load(proc, port, failures):
     line = proc.stdout.readline().decode("latin-1")
     if line != "ready\n":
@@ -219,11 +227,7 @@ def run_load(proc, port, failures):
         after = descriptor_count(proc.pid)
     if after != before:
         failures.append(f"server holds {after} descriptors, {before} before the clients")
-    try:
-        with socket.create_connection((HOST, port), timeout=30) as s:
-            s.sendall(b"quit\n")
-    except OSError as e:
-        failures.append(f"could not end the server: {e}")
+    send_quit(port, failures)
     return line
 
 
@@ -260,11 +264,7 @@ def run_soak(proc, port, failures):
         failures.append("requests per second fell from %.0f to %.0f" % (rates[0], rates[-1]))
     if sizes[-1] - sizes[0] > 30000:
         failures.append(f"resident size grew from {sizes[0]} kB to {sizes[-1]} kB")
-    try:
-        with socket.create_connection((HOST, port), timeout=30) as s:
-            s.sendall(b"quit\n")
-    except OSError as e:
-        failures.append(f"could not end the server: {e}")
+    send_quit(port, failures)
     return line
 
 

@@ -48,6 +48,9 @@ import tempfile
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import xvfb  # noqa: E402
+
 BANNER = "QUIRB 2 clone -- 2.7.8.3.1 (demo25-2026-11-14)\n"
 WAIT = 15.0
 TEXT_STEPS = ("window", "gone", "output", "type")  # the rest of the line is one text
@@ -66,27 +69,10 @@ def read(path, default=None):
 
 
 def start_xvfb():
-    """A private X server on a free display number, as Xvfb reports it."""
-    r, w = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(w)
-    number = b""
-    deadline = time.time() + WAIT
-    while time.time() < deadline:
-        ready, _, _ = select.select([r], [], [], 0.5)
-        if ready:
-            chunk = os.read(r, 64)
-            if not chunk:
-                break
-            number += chunk
-            if number.endswith(b"\n"):
-                break
-    os.close(r)
-    if not number.strip():
-        proc.kill()
-        raise Failure("Xvfb did not start")
-    return proc, ":" + number.decode().strip()
+    try:
+        return xvfb.start_xvfb(WAIT)
+    except RuntimeError as e:
+        raise Failure(str(e))
 
 
 class Driver:
