@@ -250,24 +250,40 @@ int CompareBlocks(const SortState& st, const Value& a, const Value& b) {
   CheckStack();
   // Blocks that hold each other would be compared for ever. Past a few levels of nesting each
   // pair is recorded while it is being compared, and a pair met again inside itself ties.
+  // Blocks that share blocks many times over would be compared again along every path to them,
+  // which grows exponentially: once a comparison has met many blocks, each pair's answer is
+  // remembered until the outermost comparison ends, so every pair is walked once.
   static int depth = 0;
+  static int64_t met = 0;
   static std::unordered_set<BlockPair, BlockPairHash> open;
+  static std::unordered_map<BlockPair, int, BlockPairHash> answered;
   struct Level {
     BlockPair pair;
     bool recorded = false;
     ~Level() {
-      --depth;
       if (recorded) open.erase(pair);
+      if (--depth == 0) {
+        met = 0;
+        answered.clear();
+      }
     }
   } level{here};
-  if (++depth > 32) {
+  ++depth;
+  bool remember = ++met > 256;
+  if (remember) {
+    auto known = answered.find(here);
+    if (known != answered.end()) return known->second;
+  }
+  if (depth > 32 || remember) {
     if (!open.insert(here).second) return 0;
     level.recorded = true;
   }
   int32_t na = RemainingLength(a), nb = RemainingLength(b);
-  for (int32_t i = 0; i < na && i < nb; ++i)
-    if (int c = OrderOf(st, CellsAt(a)[i], CellsAt(b)[i])) return c;
-  return Sign(int64_t(na) - nb);
+  int c = 0;
+  for (int32_t i = 0; i < na && i < nb && c == 0; ++i) c = OrderOf(st, CellsAt(a)[i], CellsAt(b)[i]);
+  if (c == 0) c = Sign(int64_t(na) - nb);
+  if (remember) answered.emplace(here, c);
+  return c;
 }
 
 // The order of two values without a comparator function and before /reverse.
