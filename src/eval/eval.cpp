@@ -8,7 +8,6 @@
 #include "core/errors.h"
 #include "core/series.h"
 #include "core/stack.h"
-#include "eval/eval_internal.h"
 #include "eval/function.h"
 #include "eval/natives.h"
 #include "eval/path.h"
@@ -82,6 +81,63 @@ void NameCallable(Value* value, Sym name) {
   } else if (value->type == T_FUNCTION && value->func->name == 0) {
     value->func->name = name;
   }
+}
+
+// Integer operators done in place: the same results the arithmetic and comparison natives give.
+void FastInteger(Value* result, uint8_t op, int64_t a, int64_t b) {
+  uint64_t x = uint64_t(a), y = uint64_t(b);
+  switch (op) {
+    case FAST_ADD: MakeInteger(result, int64_t(x + y)); break;
+    case FAST_SUB: MakeInteger(result, int64_t(x - y)); break;
+    case FAST_MUL: MakeInteger(result, int64_t(x * y)); break;
+    case FAST_REM: MakeInteger(result, b == -1 ? 0 : a % b); break;
+    case FAST_EQ: MakeLogic(result, a == b); break;
+    case FAST_NE: MakeLogic(result, a != b); break;
+    case FAST_LT: MakeLogic(result, a < b); break;
+    case FAST_GT: MakeLogic(result, a > b); break;
+    case FAST_LE: MakeLogic(result, a <= b); break;
+    default: MakeLogic(result, a >= b); break;
+  }
+}
+
+// The not-defined diagnostic and error for the word at a position of a series.
+[[noreturn]] void WordNotDefined(Series* s, int32_t at) {
+  Value block;
+  NotDefined(s->cells[at], *MakeSeriesValue(&block, T_BLOCK, s), at + 1);
+}
+
+// get-word!, lit-word! and get-path! cells: their values.
+Value* EvalSimple(Value* result, Value* cell) {
+  switch (cell->type) {
+    case T_GET_WORD: {
+      Value* v = LookupWord(cell);
+      if (!v) RaiseError("not-defined", SymName(cell->sym));
+      *result = *v;
+      return result;
+    }
+    case T_LIT_WORD:
+      *result = *cell;
+      result->type = T_WORD;
+      return result;
+    default: {  // T_GET_PATH
+      Value path = *cell;
+      return GetPath(result, path);
+    }
+  }
+}
+
+// The set-word at a position of a series takes the value (through the series' cell, which keeps
+// the lookup cache, unless the evaluation changed what stands there); a callable is named.
+void AssignThroughSetWord(Series* s, int32_t at, const Value& word, Value* value) {
+  SetTrace(word);
+  NameCallable(value, word.sym);
+  Value copy = word;
+  Value* target = &copy;
+  if (at < s->length) {
+    Value* c = &s->cells[at];
+    if (c->type == T_SET_WORD && c->sym == word.sym && c->word.binding == word.word.binding) target = c;
+  }
+  AssignSetWord(target, *value);
 }
 
 }  // namespace
@@ -233,42 +289,6 @@ Value* EvalNextIn(Value* result, Series* s, int32_t* pos) {
 Value* EvalNext(Value* result, const Value& block, int32_t* pos) { return EvalNextIn(result, block.series, pos); }
 
 Value* EvalOne(Value* result, const Value& block, int32_t* pos) { return EvalOneIn(result, block.series, pos); }
-
-void WordNotDefined(Series* s, int32_t at) {
-  Value block;
-  NotDefined(s->cells[at], *MakeSeriesValue(&block, T_BLOCK, s), at + 1);
-}
-
-Value* EvalSimple(Value* result, Value* cell) {
-  switch (cell->type) {
-    case T_GET_WORD: {
-      Value* v = LookupWord(cell);
-      if (!v) RaiseError("not-defined", SymName(cell->sym));
-      *result = *v;
-      return result;
-    }
-    case T_LIT_WORD:
-      *result = *cell;
-      result->type = T_WORD;
-      return result;
-    default: {  // T_GET_PATH
-      Value path = *cell;
-      return GetPath(result, path);
-    }
-  }
-}
-
-void AssignThroughSetWord(Series* s, int32_t at, const Value& word, Value* value) {
-  SetTrace(word);
-  NameCallable(value, word.sym);
-  Value copy = word;
-  Value* target = &copy;
-  if (at < s->length) {
-    Value* c = &s->cells[at];
-    if (c->type == T_SET_WORD && c->sym == word.sym && c->word.binding == word.word.binding) target = c;
-  }
-  AssignSetWord(target, *value);
-}
 
 Value* ReduceBlock(Value* result, const Value& block) {
   Value b = block;

@@ -10,7 +10,6 @@
 #include "core/series.h"
 #include "core/stack.h"
 #include "eval/eval.h"
-#include "eval/eval_internal.h"
 #include "eval/natives.h"
 #include "eval/object.h"
 #include "syntax/loader.h"
@@ -58,16 +57,7 @@ Context* FirstBinding(const Value& block, const Context* skip) {
   return FirstBinding(block.series, skip, seen);
 }
 
-FunctionRecord* NewRecord() {
-  auto* f = GcNew<FunctionRecord>();
-  f->nativeIndex = -1;
-  MakeNone(&f->spec);
-  MakeNone(&f->body);
-  return f;
-}
-
-}  // namespace
-
+// An argument taken as written ('arg and :arg); unset at the end of the series.
 void GatherLiteral(Value* slot, uint8_t kind, Series* s, int32_t* pos) {
   if (*pos >= s->length) {
     MakeUnset(slot);
@@ -90,12 +80,23 @@ void GatherLiteral(Value* slot, uint8_t kind, Series* s, int32_t* pos) {
   *slot = *cell;
 }
 
+// The refinement of that name (ignoring case), or -1.
 int FindRefinement(const FunctionRecord* f, Sym name) {
   Sym canon = SymCanon(name);
   for (int r = 0; r < f->refinementCount; ++r)
     if (SymCanon(f->refinementNames[r]) == canon) return r;
   return -1;
 }
+
+FunctionRecord* NewRecord() {
+  auto* f = GcNew<FunctionRecord>();
+  f->nativeIndex = -1;
+  MakeNone(&f->spec);
+  MakeNone(&f->body);
+  return f;
+}
+
+}  // namespace
 
 void ParseSpec(FunctionRecord* f, const Value& spec) {
   Series* s = spec.series;

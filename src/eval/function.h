@@ -12,6 +12,8 @@ enum ArgKind : uint8_t {
   ARG_GET = 2,   // :arg (taken as written, unevaluated)
 };
 
+struct Series;
+
 struct FunctionRecord {
   Sym name;          // 0 until named (natives at registration, functions by their first set-word)
   Context* definer;  // user functions: where they were defined
@@ -86,6 +88,12 @@ Value* CallFromBlock(Value* result, FunctionRecord* f, const Value& block, int32
                      int nrefs = 0);
 Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos, const Sym* refs = nullptr,
                       int nrefs = 0);
+// if, unless and either whose condition is evaluated: with literal blocks after it, the block to
+// do (the position moves past them), or null with *none when the answer is none; null otherwise,
+// when the call is gathered as any other (CallWithFirst).
+Series* ChosenBranch(FunctionRecord* f, const Value& condition, Series* s, int32_t* pos, bool* none);
+// Gathers the rest of f's arguments after a first one already evaluated, then calls f.
+Value* CallWithFirst(Value* result, FunctionRecord* f, const Value& first, Series* s, int32_t* pos);
 // Calls an infix operator's native with its two operands.
 Value* CallInfix(Value* result, FunctionRecord* f, const Value& left, const Value& right);
 // Calls a function with the given fixed arguments (refinements unused).
