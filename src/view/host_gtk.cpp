@@ -43,6 +43,7 @@ struct HostWidget {
   int kind;
   int x, y;
   bool dragging;  // the left button went down here and is still held
+  double wheel;   // smooth scrolling not yet a whole line
 };
 
 struct HostFont {
@@ -356,7 +357,13 @@ gboolean CanvasScroll(GtkWidget*, GdkEventScroll* ev, gpointer data) {
   int lines = 0;
   if (ev->direction == GDK_SCROLL_UP) lines = -1;
   if (ev->direction == GDK_SCROLL_DOWN) lines = 1;
-  if (ev->direction == GDK_SCROLL_SMOOTH) lines = ev->delta_y > 0 ? 1 : ev->delta_y < 0 ? -1 : 0;
+  if (ev->direction == GDK_SCROLL_SMOOTH) {
+    // Notches come as deltas of one; several merged into one event (a fast turn, a busy
+    // program) must give as many lines, and a touchpad's fractions add up to lines.
+    c->wheel += ev->delta_y;
+    lines = int(c->wheel);
+    c->wheel -= lines;
+  }
   if (lines == 0) return TRUE;
   int x, y;
   ToClient(c, ev->x, ev->y, &x, &y);
