@@ -126,7 +126,10 @@ class Driver:
             self.until(f"output {text!r}", lambda: text in self.lines)
         elif op == "wheel":
             x, y, n = int(args[0]), int(args[1]), int(args[2])
+            # The pointer is over the face before the first notch (a slow build may not have
+            # seen it arrive yet otherwise, and the notch would go elsewhere).
             self.xdotool("mousemove", "--window", self.need_window(), x, y)
+            time.sleep(0.2)
             self.xdotool("click", "--repeat", abs(n), "--delay", "50", "5" if n > 0 else "4")
         elif op in ("click", "press", "release", "move"):
             x, y = int(args[0]), int(args[1])
