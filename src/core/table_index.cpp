@@ -110,8 +110,6 @@ GcVector<Index*> g_slots;  // a global, so the collector sees the vector's stora
 std::vector<uint32_t> g_freeSlots;
 std::vector<uint32_t> g_collectedSlots;
 
-GcVector<Index*>& Slots() { return g_slots; }
-
 void FreeCollectedSlots() {
   while (!g_collectedSlots.empty()) {
     uint32_t i = g_collectedSlots.back();
@@ -121,7 +119,7 @@ void FreeCollectedSlots() {
   }
 }
 
-Index* IndexOf(const Series* s) { return s->table >= kTableIndexed ? Slots()[s->table - kTableIndexed] : nullptr; }
+Index* IndexOf(const Series* s) { return s->table >= kTableIndexed ? g_slots[s->table - kTableIndexed] : nullptr; }
 
 void Link(Index* x, int32_t pos, uint32_t b) {
   x->bucketOf[pos] = b;
@@ -173,10 +171,10 @@ void Attach(Series* s, Index* x) {
   if (!g_freeSlots.empty()) {
     i = g_freeSlots.back();
     g_freeSlots.pop_back();
-    Slots()[i] = x;
+    g_slots[i] = x;
   } else {
-    i = uint32_t(Slots().size());
-    Slots().push_back(x);
+    i = uint32_t(g_slots.size());
+    g_slots.push_back(x);
   }
   s->table = i + kTableIndexed;
   GC_register_finalizer_no_order(s, Collected, reinterpret_cast<void*>(uintptr_t(i)), nullptr, nullptr);
@@ -185,7 +183,7 @@ void Attach(Series* s, Index* x) {
 void Drop(Series* s) {
   uint32_t i = s->table - kTableIndexed;
   GC_register_finalizer_no_order(s, nullptr, nullptr, nullptr, nullptr);
-  Slots()[i] = nullptr;
+  g_slots[i] = nullptr;
   g_freeSlots.push_back(i);
   s->table = kTableIndexed - 1;  // indexed again at its next search
 }

@@ -231,21 +231,8 @@ constexpr uint64_t kActiveTypes = 1ull << T_WORD | 1ull << T_SET_WORD | 1ull << 
     return result;
   }
   FunctionRecord* f = v->func;
-  if (f->control < CONTROL_IF) return CallFromSeries(result, f, s, pos);
-  // if, unless and either: with literal blocks the chosen one runs here, as the native would,
-  // without a call (and without a machine-stack frame for it, which deep recursion feels)
-  CheckStack();
-  EvalNextIn(result, s, pos);
-  bool none;
-  if (Series* chosen = ChosenBranch(f, *result, s, pos, &none)) {
-    Context* saved = g_current;
-    RunSeriesInline(result, chosen, 0);
-    g_current = saved;
-    return result;
-  }
-  if (none) return MakeNone(result);
-  Value condition = *result;
-  return CallWithFirst(result, f, condition, s, pos);
+  if (f->control >= CONTROL_IF) return RunConditional(result, f, s, pos);
+  return CallFromSeries(result, f, s, pos);
 }
 
 }  // namespace

@@ -261,7 +261,8 @@ Value* CallClosure(Value* result, FunctionRecord* f, Value* args, int count) {
   Context* frame = NewContext(f->definer, tmpl->count + 1);
   Value none;
   MakeNone(&none);
-  for (int32_t i = 0; i < tmpl->count; ++i) ContextAppend(frame, tmpl->names[i], i < count && i < f->slotCount ? args[i] : none);
+  for (int32_t i = 0; i < tmpl->count; ++i)
+    ContextAppend(frame, tmpl->names[i], i < count && i < f->slotCount ? args[i] : none);
   Value body = f->body;
   if (HasValueSeries(body.type) && body.series) body.series = CopyCode(body.series, tmpl, frame);
   ContextGuard guard;
@@ -450,6 +451,11 @@ namespace {
   return Dispatch(result, f, args, slots);
 }
 
+// Conditionals reached through a path or do: out of line, so the frame of every call stays small.
+[[gnu::noinline]] Value* ConditionalCall(Value* result, FunctionRecord* f, Series* s, int32_t* pos) {
+  return RunConditional(result, f, s, pos);
+}
+
 }  // namespace
 
 Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos, const Sym* refs, int nrefs) {
@@ -458,7 +464,6 @@ Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos,
   if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) slots = slots > 5 ? slots : 5;
   // The argument cells live on the machine stack for the length of the call.
   auto* args = static_cast<Value*>(alloca(sizeof(Value) * size_t(slots > 0 ? slots : 1)));
-  int have = 0;
   if (f->control == CONTROL_DO || f->control == CONTROL_MAKE) {
     bool callInstead = false;
     Value callee;
@@ -466,22 +471,9 @@ Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos,
     if (callInstead) return CallFromSeries(result, callee.func, s, pos);
     return CallFunction(result, f, args, n);
   }
-  if (f->control >= CONTROL_IF && nrefs == 0) {
-    // if, unless and either with literal blocks: the chosen block is done at once, as the native
-    // would, without a call
-    EvalNextIn(&args[0], s, pos);
-    bool none;
-    if (Series* chosen = ChosenBranch(f, args[0], s, pos, &none)) {
-      Context* saved = g_current;
-      RunSeriesInline(result, chosen, 0);
-      g_current = saved;
-      return result;
-    }
-    if (none) return MakeNone(result);
-    have = 1;
-  }
+  if (f->control >= CONTROL_IF && nrefs == 0) return ConditionalCall(result, f, s, pos);
   for (int i = f->argCount; i < slots; ++i) MakeNone(&args[i]);
-  return FinishCall(result, f, args, have, s, pos, refs, nrefs);
+  return FinishCall(result, f, args, 0, s, pos, refs, nrefs);
 }
 
 Value* CallWithFirst(Value* result, FunctionRecord* f, const Value& first, Series* s, int32_t* pos) {

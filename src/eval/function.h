@@ -5,6 +5,7 @@
 
 #include "core/context.h"
 #include "core/value.h"
+#include "eval/eval.h"
 
 enum ArgKind : uint8_t {
   ARG_EVAL = 0,  // arg
@@ -94,6 +95,23 @@ Value* CallFromSeries(Value* result, FunctionRecord* f, Series* s, int32_t* pos,
 Series* ChosenBranch(FunctionRecord* f, const Value& condition, Series* s, int32_t* pos, bool* none);
 // Gathers the rest of f's arguments after a first one already evaluated, then calls f.
 Value* CallWithFirst(Value* result, FunctionRecord* f, const Value& first, Series* s, int32_t* pos);
+// if, unless and either met in a series: the condition, then with literal blocks the chosen one
+// runs here, as the native would, without a call (inlined where it is met, so recursion through a
+// branch costs no machine-stack frame for it); anything else is gathered as any call.
+[[gnu::always_inline]] inline Value* RunConditional(Value* result, FunctionRecord* f, Series* s, int32_t* pos) {
+  CheckStack();
+  EvalNextIn(result, s, pos);
+  bool none;
+  if (Series* chosen = ChosenBranch(f, *result, s, pos, &none)) {
+    Context* saved = g_current;
+    RunSeriesInline(result, chosen, 0);
+    g_current = saved;
+    return result;
+  }
+  if (none) return MakeNone(result);
+  Value condition = *result;
+  return CallWithFirst(result, f, condition, s, pos);
+}
 // Calls an infix operator's native with its two operands.
 Value* CallInfix(Value* result, FunctionRecord* f, const Value& left, const Value& right);
 // Calls a function with the given fixed arguments (refinements unused).
